@@ -1,0 +1,14 @@
+// The string-to-number rule used for every number the user types (form
+// fields, the start switch, vehicle files, "Factor.Imp"): blanks, tabs and
+// line feeds are skipped wherever they stand; then an optional sign, digits
+// with at most one decimal point and an optional exponent; reading stops at
+// the first character that does not fit. A text without a number gives 0.
+#pragma once
+
+#include <string_view>
+
+namespace entry {
+
+double numericValue(std::string_view text);
+
+}  // namespace entry

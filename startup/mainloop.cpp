@@ -1,0 +1,71 @@
+#include "startup/mainloop.h"
+
+#include "analysis/engine.h"
+#include "analysis/progress.h"
+#include "entry/checks.h"
+#include "entry/form.h"
+#include "entry/vehicles.h"
+#include "graphics/diagrams.h"
+#include "report/output.h"
+#include "startup/title.h"
+
+namespace startup {
+
+namespace {
+
+enum class PassOutcome { NextCase, Leave };
+
+// The form, edited until the checks accept it or the user leaves with F10.
+bool fillForm(Program& p) {
+    entry::showForm(p.con, p.form);
+    for (;;) {
+        if (entry::editForm(p.con, p.form) == entry::EditOutcome::Leave) return false;
+        if (entry::checkAndPrepare(p.con, p.form, p.bridge) == entry::CheckOutcome::Accepted) return true;
+    }
+}
+
+PassOutcome runCase(Program& p) {
+    if (entry::vehicleMenu(p.con, p.form) == entry::MenuOutcome::Leave) return PassOutcome::Leave;
+    if (!fillForm(p)) return PassOutcome::Leave;
+
+    auto outcome = analysis::runAnalysis(p.con, p.bridge, p.start.coprocessorType, p.spans, p.env,
+                                         p.grid, p.timing);
+    if (outcome != analysis::AnalysisOutcome::Completed) {
+        // Off the bridge (or a grid the checks should have refused): nothing
+        // was accumulated; any key returns to the menu.
+        p.con.flushKeys();
+        p.con.waitAnyKey();
+        return PassOutcome::NextCase;
+    }
+    report::reportResults(p.con, {p.bridge, p.spans, p.env, p.grid}, p.timing);
+    graphics::showDiagrams(p.con, p.start.displaySetup, p.bridge, p.env, p.grid);
+    analysis::resetResults(p.bridge.spanCount, p.grid, p.spans, p.env);
+    return PassOutcome::NextCase;
+}
+
+}  // namespace
+
+void showEndScreen(console::Console& con) {
+    con.clearScreen();
+    con.putText("", true);
+    con.setColor(0, 7);
+    con.putText(" ________tm               ", true);
+    con.putText(" BEAMROLL   v2.60 is done ", true);
+    con.setColor(7, 0);
+    con.moveCursor(25, 1);
+    con.pc().present(true);
+}
+
+void runProgram(Program& p) {
+    if (startup(p.con, p.start) == StartupOutcome::Ended) {
+        p.con.pc().present(true);
+        return;
+    }
+    showTitleScreens(p.con);
+    entry::setFormDefaults(p.form);
+    while (runCase(p) == PassOutcome::NextCase) {
+    }
+    showEndScreen(p.con);
+}
+
+}  // namespace startup

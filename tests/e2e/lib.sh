@@ -1,0 +1,49 @@
+# Shared helpers for the end-to-end tests: run a program in a private tmux
+# server, type keys, read the pane. Source it; set BUILD_DIR first.
+set -euo pipefail
+
+E2E_SOCKET="e2e$$_${RANDOM}"
+E2E_DIR=$(mktemp -d)
+export LANG=${LANG:-C.UTF-8}
+export LC_ALL=C.UTF-8
+
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen_text >&2 || true; exit 1; }
+
+# start_program "command" [TERM]: in an 80 x 25 pane, working directory $E2E_DIR.
+start_program() {
+    local cmd=$1 term=${2:-tmux-256color}
+    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$E2E_DIR" \
+        "env TERM=$term $cmd; echo '[exited]'; sleep 30"
+}
+
+keys() { tmux -L "$E2E_SOCKET" send-keys -t 0 "$@"; }
+screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -t 0; }
+screen_row() { screen_text | sed -n "${1}p"; }
+
+# wait_for TEXT [seconds]: until TEXT is on the screen.
+wait_for() {
+    local text=$1 limit=${2:-10} i=0
+    while ! screen_text | grep -qF -- "$text"; do
+        sleep 0.1
+        i=$((i + 1))
+        [ $i -lt $((limit * 10)) ] || fail "timed out waiting for: $text"
+    done
+}
+
+# expect_row N TEXT: row N (1-based), trailing blanks ignored, equals TEXT.
+expect_row() {
+    local got
+    got=$(screen_row "$1" | sed 's/[[:space:]]*$//')
+    local want
+    want=$(printf '%s' "$2" | sed 's/[[:space:]]*$//')
+    [ "$got" = "$want" ] || fail "row $1: expected [$want] got [$got]"
+}
+
+# The program's path in the build tree.
+BEAMROLL="$BUILD_DIR/startup/beamroll"
