@@ -1,0 +1,36 @@
+// DOS directory search on a Linux file system, as sumguard and mzstamp need it.
+//
+// DOS names have no letter case and DOS find-first with attribute 0 finds
+// only normal files. Here a name is found when it names a regular file (a
+// symbolic link to one counts) whose name does not begin with "." (the Linux
+// form of a hidden file); directories, FIFOs, devices and sockets are never
+// found, so nothing ever opens them. Each part of a path matches ignoring the
+// case of the ASCII letters: an entry spelled exactly as asked wins, else the
+// first match in directory order. "/" and "\" both separate path parts.
+//
+// The listing of "*.EXE" is the wider search of the directory listing: every
+// entry whose name ends in ".EXE" in any case, hidden names included,
+// directories excluded, in directory order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sumguard {
+
+// True when a and b are the same name ignoring the case of "a" to "z".
+bool sameDosName(std::string_view a, std::string_view b);
+
+// True for a name that DOS find-first with attribute 0 would not find.
+bool isHiddenName(std::string_view name);
+
+// The path of the regular, non-hidden file that `name` names, or nothing.
+std::optional<std::string> findProgramFile(const std::string& name);
+
+// The names in directory `dir` that match "*.EXE", in directory order.
+// Nothing when the directory cannot be read.
+std::optional<std::vector<std::string>> listProgramFiles(const std::string& dir);
+
+}  // namespace sumguard

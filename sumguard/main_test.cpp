@@ -1,0 +1,182 @@
+// The sumguard program as a user runs it: the built binary in a scratch
+// directory of program files stamped by the built mzstamp.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "sumguard/test_support.h"
+
+namespace sumguard {
+namespace {
+
+using test::RunResult;
+using test::TempDir;
+
+const std::string kUnchangedUtf8 = "\u221A", kChangedUtf8 = "\u00BF";
+const std::string kUnchangedCp437 = "\xFB", kChangedCp437 = "\xA8";
+const std::string kUsage = "Need 'sumguard filename.exe' at DOS prompt! \n";
+
+class SumguardTest : public ::testing::Test {
+protected:
+    // A stamped MZ program file of the given size. It is stamped under a
+    // plain name first, since mzstamp refuses hidden names.
+    void program(const std::string& name, size_t size = 600) {
+        const std::string plain = "STAMPING.BIN";
+        test::writeBytes(dir / plain, test::programBytes(size, uint32_t(name.size() * 31 + size)));
+        const RunResult r = test::runProgram(MZSTAMP_PROGRAM, {plain}, dir.path());
+        ASSERT_EQ(r.exitCode, 0) << "mzstamp " << name;
+        ASSERT_EQ(std::rename((dir / plain).c_str(), (dir / name).c_str()), 0);
+    }
+    // A stamped file whose body changed after the stamp.
+    void changedProgram(const std::string& name) {
+        program(name);
+        test::Bytes bytes = test::readBytes(dir / name);
+        bytes[100] ^= 1;
+        test::writeBytes(dir / name, bytes);
+    }
+    RunResult run(const std::vector<std::string>& args, bool cp437 = false) {
+        RunResult r = test::runProgram(SUMGUARD_PROGRAM, args, dir.path(), cp437);
+        EXPECT_FALSE(r.timedOut) << "sumguard did not finish";
+        return r;
+    }
+    // The directory listing expected for names with their verdicts, in the
+    // order the directory lists them.
+    std::string listing(const std::vector<std::pair<std::string, bool>>& verdicts, bool cp437 = false) {
+        std::string text = "\n";
+        for (const std::string& entry : test::directoryOrder(dir.path())) {
+            for (const auto& [name, unchanged] : verdicts) {
+                if (name != entry) continue;
+                std::string line = name;
+                if (line.size() < 12) line.resize(12, ' ');
+                line += cp437 ? std::string(1, '\0') : " ";
+                line += unchanged ? (cp437 ? kUnchangedCp437 : kUnchangedUtf8) : (cp437 ? kChangedCp437 : kChangedUtf8);
+                text += line + "\n";
+            }
+        }
+        return text + "\n";
+    }
+    TempDir dir;
+};
+
+TEST_F(SumguardTest, NoArgumentListsEveryProgramFileInBothEncodings) {
+    program("ALPHA.EXE");
+    program("b.exe", 20000);
+    changedProgram("GAMMA.EXE");
+    test::writeBytes(dir / "NOTES.TXT", test::patternBytes(50, 2));
+    const std::vector<std::pair<std::string, bool>> verdicts = {
+        {"ALPHA.EXE", true}, {"b.exe", true}, {"GAMMA.EXE", false}};
+    for (bool cp437 : {false, true}) {
+        const RunResult r = run({}, cp437);
+        EXPECT_EQ(r.out, listing(verdicts, cp437)) << (cp437 ? "cp437" : "utf-8");
+        EXPECT_EQ(r.exitCode, 1);
+    }
+}
+
+TEST_F(SumguardTest, ArgumentsOfUpToFourCharactersMeanDirectoryMode) {
+    program("ALPHA.EXE");
+    program("BETA.EXE");
+    const std::string expected = listing({{"ALPHA.EXE", true}, {"BETA.EXE", true}});
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"AB"}, {"ABCD"}, {"  \tab"}, {"A", "B"}}) {
+        const RunResult r = run(args);
+        EXPECT_EQ(r.out, expected) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(r.exitCode, 0);
+    }
+}
+
+TEST_F(SumguardTest, LongerArgumentWithoutExeGivesTheUsageMessage) {
+    program("TEST.EXE");
+    for (const char* arg : {"TEST.COM", "test.com", "ABCDE", "TEST.EX"}) {
+        const RunResult r = run({arg});
+        EXPECT_EQ(r.out, kUsage) << arg;
+        EXPECT_EQ(r.exitCode, 2) << arg;
+    }
+}
+
+TEST_F(SumguardTest, SingleFileWritesTheTypedNameAndItsMark) {
+    program("TEST.EXE");
+    program("Mixed.Exe");
+    changedProgram("CHANGED.EXE");
+    program(".HIDDEN.EXE");
+    ASSERT_EQ(mkfifo((dir / "X.EXE").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((dir / "DIR.EXE").c_str(), 0755), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"TEST.EXE"}, "TEST.EXE " + kUnchangedUtf8 + "\n", 0},
+        {{"/test.exe"}, "/test.exe " + kUnchangedUtf8 + "\n", 0},
+        {{"/TEST.EXE"}, "/TEST.EXE " + kUnchangedUtf8 + "\n", 0},
+        {{" \ttest.exe"}, "test.exe " + kUnchangedUtf8 + "\n", 0},
+        {{"mixed.exe"}, "mixed.exe " + kUnchangedUtf8 + "\n", 0},
+        {{"./test.exe"}, "./test.exe " + kUnchangedUtf8 + "\n", 0},
+        {{"changed.exe"}, "changed.exe " + kChangedUtf8 + "\n", 1},
+        {{"missing.exe"}, "missing.exe " + kChangedUtf8 + "\n", 1},
+        {{".hidden.exe"}, ".hidden.exe " + kChangedUtf8 + "\n", 1},
+        {{"X.EXE"}, "X.EXE " + kChangedUtf8 + "\n", 1},  // a FIFO: never opened, so no hang
+        {{"dir.exe"}, "dir.exe " + kChangedUtf8 + "\n", 1},
+        {{"test.exe", "more"}, "test.exe more " + kChangedUtf8 + "\n", 1},  // one name with a blank
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+    }
+}
+
+TEST_F(SumguardTest, SingleFileMarksAsCodePageBytes) {
+    program("TEST.EXE");
+    changedProgram("CHANGED.EXE");
+    EXPECT_EQ(run({"test.exe"}, true).out, "test.exe " + kUnchangedCp437 + "\n");
+    EXPECT_EQ(run({"CHANGED.EXE"}, true).out, "CHANGED.EXE " + kChangedCp437 + "\n");
+}
+
+TEST_F(SumguardTest, TwentyFilesAreListedTwentyOneAreRefused) {
+    std::vector<std::pair<std::string, bool>> verdicts;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string name = std::string(1, 'P').append(std::to_string(i)).append(".EXE");
+        program(name, 200);
+        verdicts.emplace_back(name, true);
+    }
+    RunResult r = run({});
+    EXPECT_EQ(r.out, listing(verdicts));
+    EXPECT_EQ(r.exitCode, 0);
+
+    program("P21.EXE", 200);
+    r = run({});
+    EXPECT_EQ(r.out, "\nDirectory has more than 20  *.EXE files!\n");
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(SumguardTest, DirectoryWithoutProgramFilesSaysSo) {
+    test::writeBytes(dir / "A.COM", test::programBytes(100, 1));
+    test::writeBytes(dir / "A.EXE.OLD", test::programBytes(100, 1));
+    ASSERT_EQ(mkdir((dir / "D.EXE").c_str(), 0755), 0);
+    const RunResult r = run({});
+    EXPECT_EQ(r.out, "Directory has no *.EXE files!\n\n");
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(SumguardTest, ListingMarksHiddenFilesFifosAndCaseTwinsOnTheirOwn) {
+    program("OK.EXE");
+    program(".H.EXE");
+    ASSERT_EQ(mkfifo((dir / "P.EXE").c_str(), 0644), 0);
+    program("twin.exe");
+    changedProgram("TWIN.EXE");
+    program("LONGPROGRAMNAME.EXE");  // longer than the 12 columns: written and checked in full
+    const RunResult r = run({});
+    EXPECT_EQ(r.out, listing({{"OK.EXE", true},
+                              {".H.EXE", false},
+                              {"P.EXE", false},
+                              {"twin.exe", true},
+                              {"TWIN.EXE", false},
+                              {"LONGPROGRAMNAME.EXE", true}}));
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+}  // namespace
+}  // namespace sumguard

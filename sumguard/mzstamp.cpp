@@ -1,0 +1,67 @@
+// mzstamp FILE...: build tool that writes the header checksum stamp into MZ
+// program files, so that sumguard reports them unchanged.
+//
+// Each file must be a regular, non-hidden file of at least 20 bytes that
+// begins with the MZ signature; any other file is left untouched, named in a
+// message on standard error and makes the exit code 1. Every stamp is read
+// back and verified. Exit code: 0 all stamped, 1 a file failed, 2 no file named.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "sumguard/checksum.h"
+#include "sumguard/dos_find.h"
+
+namespace {
+
+using namespace sumguard;
+
+constexpr size_t kBufferLength = 8192;
+
+std::string whyNotFound(const std::string& name) {
+    const std::string base = name.substr(name.find_last_of("/\\") + 1);
+    if (isHiddenName(base)) return "hidden file (its name begins with \".\"), not stamped";
+    struct stat st {};
+    if (stat(name.c_str(), &st) == 0) return "not a regular file";
+    return "no such file";
+}
+
+// Why a file cannot carry a stamp, or nothing when it can.
+std::optional<std::string> unstampableReason(const std::string& name) {
+    const std::optional<std::string> path = findProgramFile(name);
+    if (!path) return whyNotFound(name);
+    std::ifstream in(*path, std::ios::binary);
+    char header[kMinStampedSize] = {};
+    if (!in.read(header, sizeof header)) return "shorter than an MZ header's first 20 bytes, or unreadable";
+    const std::string signature(header, 2);
+    if (signature != "MZ" && signature != "ZM") return "not an MZ program file";
+    return std::nullopt;
+}
+
+std::optional<std::string> stamp(const std::string& name) {
+    if (std::optional<std::string> reason = unstampableReason(name)) return reason;
+    static uint8_t buffer[kBufferLength];
+    if (writeHeaderChecksum(name.c_str(), sizeof buffer, buffer) == 0) return "cannot write the stamp";
+    if (verifyHeaderChecksum(name.c_str(), sizeof buffer, buffer) == 0) return "the stamp does not verify";
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: mzstamp FILE...\n");
+        return 2;
+    }
+    int code = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (const std::optional<std::string> failure = stamp(argv[i])) {
+            std::fprintf(stderr, "mzstamp: %s: %s\n", argv[i], failure->c_str());
+            code = 1;
+        }
+    }
+    return code;
+}
