@@ -30,3 +30,9 @@ void GraphicsScreen::clear() {
 }
 
 }  // namespace platform
+
+// Placeholder until the glyph font is read: text is not drawn yet.
+namespace platform {
+void GraphicsScreen::drawText(int, int, std::string_view) {}
+void GraphicsScreen::clearCell(int, int) {}
+}  // namespace platform

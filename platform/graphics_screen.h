@@ -4,7 +4,15 @@
 //
 // Pixel coordinates: column x from 0 at the left, row y from 0 at the top.
 // Drawing outside the screen is clipped. Character cells are 8 x 8 in modes
-// 2 and 9 and 9 x 14 in mode 3; text uses printable ASCII glyphs only.
+// 2 and 9 and 9 x 14 in mode 3; text uses printable ASCII glyphs only, from
+// the console font of the cell height (font.h), its 9th column blank in mode 3.
+// Without a readable font, text draws nothing.
+//
+// Saved blocks (saveBlock/restoreBlock) are packed as 16-bit words: a 4-byte
+// header (width and height in pixels, one word each), then for each pixel row
+// and each plane the row's pixels at 1 bit each, leftmost in bit 7, padded to
+// whole bytes; byte k lies in word 2 + k / 2, the low byte first. Mode 9 has
+// 4 planes, each holding the same monochrome bit.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +21,8 @@
 #include <vector>
 
 namespace platform {
+
+class ConsoleFont;  // font.h
 
 class GraphicsScreen {
 public:
@@ -35,13 +45,25 @@ public:
     // Colour -1 is the default foreground, 0 the background.
     void drawLine(double x1, double y1, double x2, double y2, int colour = -1);
     void drawBox(double x1, double y1, double x2, double y2);
-    // Packed block: 4 header bytes (width, height in pixels) then per pixel row
-    // and plane the row's bits, 8 to a byte; as 16-bit words.
-    void saveBlock(int x1, int y1, int x2, int y2, std::vector<uint16_t>& buffer) const;
+    // Copies the rectangle's pixels (corners included, clipped to the screen)
+    // into `buffer`, packed as described above; a buffer that is too small
+    // grows, a larger one keeps its size. Returns the words used.
+    size_t saveBlock(int x1, int y1, int x2, int y2, std::vector<uint16_t>& buffer) const;
+    // Puts a saved block back with its top-left corner at (x, y); pixels off
+    // the screen, or beyond the end of a short buffer, are left out.
     void restoreBlock(int x, int y, const std::vector<uint16_t>& buffer);
-    // Text in character cell (row, column), counted from 1, default foreground.
+    // Words a saved block of this size takes, header included.
+    static size_t blockWords(int width, int height, int planes);
+
+    // Text in character cells from (row, column) on, counted from 1: each
+    // cell is replaced by its glyph in the default foreground on background,
+    // as text in a graphics mode is written on the PC. Characters other than
+    // printable ASCII show as blanks.
     void drawText(int row, int column, std::string_view text);
     void clearCell(int row, int column);
+    // The font used for text (set from the cell height); nullptr: no text.
+    void setFont(const ConsoleFont* font) { font_ = font; }
+    const ConsoleFont* font() const { return font_; }
 
     // Bumped on every change so that a backend can tell what to present.
     uint64_t version = 0;
@@ -55,6 +77,7 @@ private:
     int cellHeight_ = 8;
     int textRows_ = 25;
     std::vector<uint8_t> pixels_;
+    const ConsoleFont* font_ = nullptr;
 };
 
 // Writes the screen as a black-and-white PNG; false when the file cannot be written.

@@ -1,0 +1,114 @@
+#include "analysis/beam.h"
+
+namespace analysis {
+
+namespace {
+
+float spanLength(const entry::BridgeData& bridge, int i) {
+    return bridge.spanEnd[i] - bridge.spanEnd[i - 1];
+}
+
+float positivePart(float u) { return u > 0 ? u : 0.0f; }
+
+}  // namespace
+
+void ThreeMomentSolver::prepare(const entry::BridgeData& bridge) {
+    const int n = bridge.spanCount;
+    // Row i is the three-moment equation at support i:
+    // L(i)/EI(i) M(i-1) + b(i) M(i) + L(i+1)/EI(i+1) M(i+1) = RHS(i).
+    std::array<float, 12> b{};
+    std::array<float, 12> c{};
+    for (int i = 1; i <= n - 1; ++i) {
+        const float left = spanLength(bridge, i) / bridge.relativeEI[i];
+        const float right = spanLength(bridge, i + 1) / bridge.relativeEI[i + 1];
+        b[i] = 2 * left + 2 * right;
+        c[i] = i <= n - 2 ? right : 0.0f;
+    }
+    c[0] = 0;
+
+    for (auto& row : threeMomentInverse_) row.fill(0.0f);
+    std::array<float, 12> e{};
+    std::array<float, 12> column{};
+    for (int h = 1; h <= n - 1; ++h) {
+        column.fill(0.0f);
+        column[h] = 1;
+        e[1] = 0;
+        for (int g = 1; g <= n - 1; ++g) {
+            const float m = b[g] - c[g - 1] * e[g];
+            column[g] = (column[g] - column[g - 1] * c[g - 1]) / m;
+            e[g + 1] = c[g] / m;
+        }
+        for (int g = n - 1; g >= 1; --g) column[g] = column[g] - e[g + 1] * column[g + 1];
+        for (int g = 0; g <= n && g <= 10; ++g) threeMomentInverse_[g][h] = column[g];
+    }
+}
+
+void ThreeMomentSolver::solveSupportMoments(const entry::BridgeData& bridge,
+                                            const OnBridgeAxles& axles,
+                                            SpanResults& spans) const {
+    const int n = bridge.spanCount;
+    const auto& X = bridge.spanEnd;
+    const auto& EI = bridge.relativeEI;
+    const auto& w = bridge.deadLoad;
+
+    // Right-hand side: uniform-load terms w L^3 / 4 and the point-load terms
+    // p a b (L + a) / L (left span) and p a b (L + b) / L (right span).
+    std::array<float, 12> rhs{};
+    for (int i = 1; i <= n - 1; ++i) {
+        const float L1 = spanLength(bridge, i);
+        const float L2 = spanLength(bridge, i + 1);
+        float r = -w[i] * (L1 * L1 * L1) / (EI[i] * 4) + (-w[i + 1] * (L2 * L2 * L2) / (EI[i + 1] * 4));
+        for (int k = 1; k <= axles.onBridgeCount; ++k) {
+            const float p = axles.onBridgeLoad[k];
+            const float x = axles.onBridgePosition[k];
+            const float a1 = X[i] > x ? positivePart(x - X[i - 1]) : 0.0f;
+            const float b1 = L1 - a1;
+            const float a2 = X[i + 1] > x ? positivePart(x - X[i]) : 0.0f;
+            const float b2 = L2 - a2;
+            const float t1 = p * (2 * a1 + b1) * a1 * b1 / L1;
+            const float t2 = p * (2 * b2 + a2) * a2 * b2 / L2;
+            r = r + t1 / EI[i] + t2 / EI[i + 1];
+        }
+        rhs[i] = r;
+    }
+
+    spans.supportMoment.fill(0.0f);
+    for (int i = 1; i <= n - 1; ++i) {
+        float m = 0;
+        for (int j = 1; j <= n - 1; ++j) m = m + rhs[j] * threeMomentInverse_[j][i];
+        spans.supportMoment[i] = m;
+    }
+}
+
+void ThreeMomentSolver::computeReactions(const entry::BridgeData& bridge,
+                                         const OnBridgeAxles& axles, SpanResults& spans) {
+    const int n = bridge.spanCount;
+    const auto& X = bridge.spanEnd;
+    const auto& w = bridge.deadLoad;
+    const auto& M = spans.supportMoment;
+    auto& R = spans.reaction;
+
+    // Support 0 .. n-1: moments about the next support to the right.
+    for (int i = 0; i <= n - 1; ++i) {
+        const float L = spanLength(bridge, i + 1);
+        float r = M[i + 1] / L + w[i + 1] * L / 2;
+        for (int k = 1; k <= axles.onBridgeCount; ++k)
+            r = r - axles.onBridgeLoad[k] * positivePart(X[i + 1] - axles.onBridgePosition[k]) / L;
+        for (int j = 0; j <= i - 1; ++j) {
+            r = r - R[j] * (X[i + 1] - X[j]) / L;
+            r = r + w[j + 1] * spanLength(bridge, j + 1) * (X[i + 1] - (X[j + 1] + X[j]) / 2) / L;
+        }
+        R[i] = r;
+    }
+    // Support n: vertical equilibrium.
+    float r = 0;
+    for (int k = 1; k <= axles.onBridgeCount; ++k) r = r - axles.onBridgeLoad[k];
+    for (int j = 0; j <= n - 1; ++j) {
+        r = r - R[j];
+        r = r + w[j + 1] * spanLength(bridge, j + 1);
+    }
+    R[n] = r;
+    for (int i = n + 1; i < static_cast<int>(R.size()); ++i) R[i] = 0;
+}
+
+}  // namespace analysis

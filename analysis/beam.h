@@ -1,0 +1,50 @@
+// Continuous-beam model: support moments by the three-moment equation
+// (Clapeyron) and support reactions by statics, for one load position.
+//
+// The coefficient matrix depends only on the span lengths and stiffnesses, so
+// prepare() inverts it once per analysis (Thomas elimination, column by
+// column); every load position then costs one right-hand side and one
+// matrix-vector product. Spans and supports are numbered as in BridgeData:
+// support i at spanEnd(i), span i between supports i-1 and i, i = 1..spanCount.
+// Loads in the on-bridge list are negative downward, deadLoad positive
+// downward, moments positive sagging, reactions positive upward. All working
+// values are single precision.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "analysis/envelopes.h"
+#include "entry/bridgedata.h"
+
+namespace analysis {
+
+// The axles standing on the bridge at one load position, in train order,
+// entries 1..onBridgeCount (element 0 unused).
+struct OnBridgeAxles {
+    int16_t onBridgeCount = 0;
+    std::array<float, 20> onBridgeLoad{};      // kips, negative downward, impact applied
+    std::array<float, 20> onBridgePosition{};  // feet from the left end
+};
+
+class ThreeMomentSolver {
+public:
+    // Builds threeMomentInverse from spanEnd and relativeEI (spanCount >= 2).
+    void prepare(const entry::BridgeData& bridge);
+
+    // supportMoment(0..spanCount) for the given axles; 0 at both ends.
+    void solveSupportMoments(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                             SpanResults& spans) const;
+
+    // reaction(0..spanCount) from the support moments of the same position.
+    static void computeReactions(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                                 SpanResults& spans);
+
+    // R(g, h) of the inverse, g and h 0..10.
+    float inverse(int g, int h) const { return threeMomentInverse_[g][h]; }
+
+private:
+    std::array<std::array<float, 11>, 11> threeMomentInverse_{};
+};
+
+}  // namespace analysis

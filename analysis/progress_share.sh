@@ -1,0 +1,111 @@
+#!/bin/sh
+# Share of a moving analysis's run time taken by the progress display, on the
+# in-memory PC: the largest bridge (nine spans of 63.5 ft and one of 62 ft)
+# under the 16-axle L90 train, engine alone against engine with the display.
+# A measurement for the developer, not a test and not a benchmark target.
+#
+#   analysis/progress_share.sh [build-dir] [runs] [terminal]
+#
+# With "terminal" the display is shown on this terminal through the terminal
+# backend (run it in a real terminal or tmux); the figures are written to
+# progress_share.txt in the current folder once the terminal is given back.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-progress}
+runs=${2:-5}
+mode=${3:-headless}
+targets="analysis_progress platform"
+extra=""
+if [ "$mode" = terminal ]; then
+    targets="$targets platform_terminal"
+    extra="-DWITH_TERMINAL $build/platform/terminal/libplatform_terminal.a $(pkg-config --libs ncursesw libsixel)"
+fi
+cmake --build "$build" --target $targets >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/share.cpp" <<'EOF'
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "analysis/progress.h"
+#include "analysis/test_bridges.h"
+#include "platform/headless/headless.h"
+#ifdef WITH_TERMINAL
+#include <memory>
+#include "platform/terminal/terminal_backend.h"
+#endif
+
+using namespace analysis;
+
+static entry::BridgeData largest() {
+    return testing::makeBridge({63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 62},
+                               testing::l90Vehicle());
+}
+
+template <class F> static double seconds(F f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+int main(int argc, char** argv) {
+    int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    static SpanResults spans;
+    static Envelopes env;
+    static GridState grid;
+    double bare = 1e9, shown = 1e9, shownSystemClock = 1e9;
+#ifdef WITH_TERMINAL
+    auto terminal = std::make_unique<platform::TerminalBackend>();
+#endif
+    for (int i = 0; i < runs; ++i) {
+        auto b = largest();
+        spans = {}; env = {}; grid = {};
+        ProgressObserver none;
+        bare = std::min(bare, seconds([&] { analyze(b, 387, spans, env, grid, none); }));
+
+        auto c = largest();
+        spans = {}; env = {}; grid = {};
+        platform::HeadlessPc h;
+        console::Console con(h.pc);
+        Timing timing;
+        shown = std::min(shown, seconds([&] { runAnalysis(con, c, 387, spans, env, grid, timing); }));
+
+        // The host's clock, as the program reads it: the time text every step.
+        auto d = largest();
+        spans = {}; env = {}; grid = {};
+#ifdef WITH_TERMINAL
+        platform::TerminalBackend& backend = *terminal;
+#else
+        platform::HeadlessBackend backend;
+#endif
+        platform::SystemClock clock;
+        platform::Fpu fpu;
+        platform::Pc pc(backend, clock, fpu, {});
+        console::Console con2(pc);
+        shownSystemClock =
+            std::min(shownSystemClock, seconds([&] { runAnalysis(con2, d, 387, spans, env, grid, timing); }));
+    }
+#ifdef WITH_TERMINAL
+    terminal.reset();
+    std::FILE* out = std::fopen("progress_share.txt", "w");
+#else
+    std::FILE* out = stdout;
+#endif
+    std::fprintf(out, "engine alone      %.3f s\n", bare);
+    std::fprintf(out, "engine + display, headless  %.3f s\n", shown);
+    std::fprintf(out, "display share, headless     %.2f %%\n", 100 * (shown - bare) / shown);
+#ifdef WITH_TERMINAL
+    const char* where = "terminal";
+#else
+    const char* where = "headless";
+#endif
+    std::fprintf(out, "engine + display, %s, host clock  %.3f s\n", where, shownSystemClock);
+    std::fprintf(out, "display share, %s, host clock     %.2f %%\n", where,
+                 100 * (shownSystemClock - bare) / shownSystemClock);
+}
+EOF
+c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$work/share.cpp" -o "$work/share" \
+    "$build/analysis/libanalysis_progress.a" "$build/console/libconsole.a" \
+    "$build/analysis/libanalysis.a" $extra "$build/platform/libplatform.a"
+"$work/share" "$runs"

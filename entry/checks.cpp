@@ -1,0 +1,206 @@
+#include "entry/checks.h"
+
+#include <cmath>
+#include <optional>
+
+#include "analysis/grid.h"
+#include "entry/numeric.h"
+#include "entry/seqinput.h"
+#include "platform/files.h"
+
+namespace entry {
+
+namespace {
+
+// A refusal: its one-line message and the row-25 column it starts at.
+struct Refusal {
+    int column;
+    std::string text;
+};
+using Step = std::optional<Refusal>;
+
+constexpr int kMessageRow = 25;
+constexpr float kMinSpanOnGrid = 0.5f;
+constexpr float kLongestBridge = 633.5f;  // the last of the 1268 stations, 0.5 ft apart
+constexpr float kLaneLoadMarker = 90;     // an axle spacing this large marks the lane-load row
+
+Refusal needSpan() { return {1, " Need at least 1 span  "}; }
+Refusal needFactor() { return {23, " Need distribution factor > 0 "}; }
+Refusal needLoad() { return {52, " Need at least 1 load "}; }
+Refusal spanTooShort(int s) { return {1, " Span " + std::to_string(s) + " is shorter than 0.5 ft on the grid "}; }
+Refusal bridgeTooLong() { return {1, " Bridge longer than 633.5 ft: shorten the spans "}; }
+Refusal needPositiveEI(int s) { return {1, " Relative EI of span " + std::to_string(s) + " must be > 0 "}; }
+Refusal impactFileUnreadable() { return {1, " Factor.Imp cannot be read "}; }
+Refusal impactFileShort() { return {1, " Factor.Imp needs 3 numbers "}; }
+Refusal impactFileNoFactor(int s) { return {1, " Factor.Imp gives no impact factor for span " + std::to_string(s) + " "}; }
+
+// AASHTO impact formula I = numerator / (L + length addend), at most the limit.
+struct ImpactConstants {
+    float numerator = 50;
+    float lengthAddend = 125;
+    float factorLimit = 1.3f;
+};
+
+float numberIn(const FormState& form, int field) {
+    return float(numericValue(form.fieldTable[size_t(field)].value));
+}
+
+// Span ends are cumulative; the first zero length ends the spans.
+Step readSpans(const FormState& form, BridgeData& b) {
+    float sum = 0;
+    b.spanCount = kMaxSpans;
+    for (int s = 1; s <= kMaxSpans; ++s) {
+        float length = numberIn(form, spanLengthField(s));
+        if (length == 0) {
+            b.spanCount = int16_t(s - 1);
+            break;
+        }
+        sum += length;
+        b.spanEnd[s] = sum;
+        b.relativeEI[s] = numberIn(form, spanEIField(s));
+        b.deadLoad[s] = numberIn(form, spanDeadLoadField(s));
+    }
+    if (b.spanCount < 1) return needSpan();
+    return std::nullopt;
+}
+
+// The analysis places the supports on the half-foot grid; every span must keep
+// a length there, and the bridge must fit the grid's stations.
+Step checkSpansOnGrid(const BridgeData& b) {
+    float previous = 0;
+    for (int s = 1; s <= b.spanCount; ++s) {
+        float end = analysis::snapToGrid(b.spanEnd[s]);
+        if (!(end - previous >= kMinSpanOnGrid)) return spanTooShort(s);
+        previous = end;
+    }
+    if (previous > kLongestBridge) return bridgeTooLong();
+    return std::nullopt;
+}
+
+// The three-moment equation divides by each span's stiffness.
+Step checkStiffness(const BridgeData& b) {
+    for (int s = 1; s <= b.spanCount; ++s)
+        if (!(b.relativeEI[s] > 0)) return needPositiveEI(s);
+    return std::nullopt;
+}
+
+Step readFactor(const FormState& form, BridgeData& b) {
+    b.distributionFactor = numberIn(form, kFactorField);
+    if (b.distributionFactor <= 0) return needFactor();
+    return std::nullopt;
+}
+
+// Axle loads times the distribution factor, offsets cumulative; the first zero
+// load ends the axles; a spacing of 90 or more turns its row into the lane
+// load, leaving only axle 1 as a concentrated load.
+Step readAxles(const FormState& form, BridgeData& b) {
+    float sum = 0;
+    b.axleCount = kMaxAxles;
+    for (int a = 1; a <= kMaxAxles; ++a) {
+        float load = numberIn(form, axleLoadField(a)) * b.distributionFactor;
+        if (load == 0) {
+            b.axleCount = int16_t(a - 1);
+            break;
+        }
+        b.axleLoad[a] = load;
+        float spacing = numberIn(form, axleSpacingField(a));
+        if (spacing <= kLaneLoadMarker) {
+            sum += spacing;
+            b.axleOffset[a] = sum;
+            continue;
+        }
+        b.laneLoad = load;
+        b.axleLoad[2] = 0;
+        b.axleCount = 1;
+        if (a == 1) b.axleOffset[1] = 0;  // the marker row itself stands at the front
+        break;
+    }
+    if (b.axleCount < 1) return needLoad();
+    return std::nullopt;
+}
+
+Step readImpactConstants(const std::string& dir, ImpactConstants& k) {
+    auto name = platform::findDosFile("Factor.Imp", dir);
+    if (!name) return std::nullopt;
+    auto text = platform::readWholeFile(dir + "/" + *name);
+    if (!text) return impactFileUnreadable();
+    SequentialInput in(*text);
+    float* constants[] = {&k.numerator, &k.lengthAddend, &k.factorLimit};
+    for (float* c : constants) {
+        auto item = in.readItem();
+        auto value = item ? numberItem(*item) : std::nullopt;
+        if (!value) return impactFileShort();
+        *c = float(*value);
+    }
+    return std::nullopt;
+}
+
+Step computeImpact(const FormState& form, BridgeData& b, const std::string& dir) {
+    if (form.fieldTable[kImpactField].value == "N") {
+        b.impactEnabled = 0;
+        for (int s = 1; s <= b.spanCount; ++s) b.impactFactor[s] = 1;
+        return std::nullopt;
+    }
+    b.impactEnabled = 1;
+    ImpactConstants k;
+    if (auto refusal = readImpactConstants(dir, k)) return refusal;
+    for (int s = 1; s <= b.spanCount; ++s) {
+        float divisor = b.spanEnd[s] - b.spanEnd[s - 1] + k.lengthAddend;
+        float factor = k.numerator / divisor + 1;
+        if (divisor == 0 || !std::isfinite(factor)) return impactFileNoFactor(s);
+        b.impactFactor[s] = factor > k.factorLimit ? k.factorLimit : factor;
+    }
+    return std::nullopt;
+}
+
+// Every message blanks row 25 first, so that only the message of the latest
+// refusal is on screen.
+void showRefusal(console::Console& con, const Refusal& r) {
+    con.setColor(7, 0);
+    con.moveCursor(kMessageRow, 1);
+    //nop
+    con.moveCursor(kMessageRow, r.column);
+    con.setColor(0, 7);
+    con.putText(r.text);
+    con.setColor(7, 0);
+}
+
+Step prepare(const FormState& form, BridgeData& b, const std::string& dir) {
+    Step refusal;
+    if ((refusal = readSpans(form, b)) || (refusal = checkSpansOnGrid(b)) || (refusal = checkStiffness(b)) ||
+        (refusal = readFactor(form, b)) || (refusal = readAxles(form, b)))
+        return refusal;
+    b.outputFileName = form.fieldTable[kOutputFileField].value;
+    decodePosition(form.fieldTable[kPositionField].value, b.vehiclePosition, b.positionCode);
+    if ((refusal = computeImpact(form, b, dir))) return refusal;
+    for (int s = 1; s <= b.spanCount; ++s) b.deadLoad[s] += b.impactFactor[s] * b.laneLoad;
+    b.vehicleName = form.vehicleName;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void decodePosition(const std::string& text, float& vehiclePosition, float& positionCode) {
+    size_t l = text.find('L');
+    if (l == std::string::npos) {
+        vehiclePosition = std::fabs(float(numericValue(text)));
+        positionCode = vehiclePosition;
+    } else {
+        vehiclePosition = float(numericValue(std::string_view(text).substr(0, l)));
+        positionCode = -1;
+    }
+}
+
+CheckOutcome checkAndPrepare(console::Console& con, const FormState& form, BridgeData& bridge,
+                             const std::string& dir) {
+    // Built apart and handed over whole, so a refused form leaves BridgeData as it was.
+    BridgeData prepared;
+    if (auto refusal = prepare(form, prepared, dir)) {
+        showRefusal(con, *refusal);
+        return CheckOutcome::Refused;
+    }
+    bridge = prepared;
+    return CheckOutcome::Accepted;
+}
+
+}  // namespace entry

@@ -1,0 +1,295 @@
+#include "entry/checks.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+
+#include "entry/form.h"
+#include "entry/numeric.h"
+#include "entry/vehicles.h"
+#include "platform/headless/headless.h"
+
+namespace entry {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSourceDir = fs::path(__FILE__).parent_path().parent_path();
+
+TEST(StringToNumber, TheLeadingNumberOfTheText) {
+    struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12.5 ", 12.5}, {"1 2", 12},   {"1.2.3", 1.2}, {"5-", 5},     {"", 0},      {"      ", 0},
+        {"-35", -35},    {"  .5", 0.5}, {"1E2", 100},   {"35L", 35},   {"L", 0},     {".", 0},
+        {"- 3", -3},     {"1E", 1},     {"0.64  ", 0.64}, {"\t7\n", 7},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << "[" << c.text << "]";
+}
+
+TEST(VehiclePosition, DecodesTheLetterL) {
+    struct {
+        const char* text;
+        float position, code;
+    } cases[] = {
+        {"35L    ", 35, -1},  {"-35    ", 35, 35}, {"-35L   ", -35, -1}, {"L      ", 0, -1},
+        {"0      ", 0, 0},    {"10.25  ", 10.25f, 10.25f}, {"12L5   ", 12, -1}, {"       ", 0, 0},
+    };
+    for (const auto& c : cases) {
+        float position = 99, code = 99;
+        decodePosition(c.text, position, code);
+        EXPECT_FLOAT_EQ(position, c.position) << c.text;
+        EXPECT_FLOAT_EQ(code, c.code) << c.text;
+    }
+}
+
+// A fresh form on a headless PC, with a private directory for "Factor.Imp".
+class Checks : public ::testing::Test {
+public:
+    void SetUp() override {
+        setFormDefaults(form);
+        dir = fs::temp_directory_path() / ("beamroll_chk_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void set(int field, const std::string& text) {
+        auto& f = form.fieldTable[size_t(field)];
+        f.value = text + std::string(size_t(f.width) - text.size(), ' ');
+    }
+    void spans(std::initializer_list<const char*> lengths) {
+        int s = 1;
+        for (const char* l : lengths) set(spanLengthField(s++), l);
+    }
+    void vehicle(int choice) {
+        resetAxleRows(form);
+        loadVehicle(form, builtInVehicle(choice));
+    }
+    void factorImp(const std::string& fixture, const std::string& as = "Factor.Imp") {
+        fs::copy_file(kSourceDir / "tests/data" / fixture, dir / as, fs::copy_options::overwrite_existing);
+    }
+    CheckOutcome check() { return checkAndPrepare(con, form, bridge, dir.string()); }
+    std::string row25() { return h.row(25); }
+
+    platform::HeadlessPc h;
+    console::Console con{h.pc};
+    FormState form;
+    BridgeData bridge;
+    fs::path dir;
+};
+
+TEST_F(Checks, SpansEndAtTheFirstZeroLength) {
+    vehicle(1);
+    spans({"30", "0", "40"});
+    set(spanDeadLoadField(1), "1.5");
+    set(spanEIField(1), "2.5");
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_EQ(bridge.spanCount, 1);
+    EXPECT_FLOAT_EQ(bridge.spanEnd[0], 0);
+    EXPECT_FLOAT_EQ(bridge.spanEnd[1], 30);
+    EXPECT_FLOAT_EQ(bridge.relativeEI[0], 0);
+    EXPECT_FLOAT_EQ(bridge.relativeEI[1], 2.5);
+    EXPECT_FLOAT_EQ(bridge.deadLoad[1], 1.5);
+}
+
+TEST_F(Checks, TenSpansCumulative) {
+    vehicle(1);
+    spans({"10", "20", "30", "40", "50", "60", "70", "80", "90", "100"});
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_EQ(bridge.spanCount, 10);
+    float end = 0;
+    for (int s = 1; s <= 10; ++s) EXPECT_FLOAT_EQ(bridge.spanEnd[s], end += 10.0f * s) << s;
+    EXPECT_FLOAT_EQ(bridge.spanEnd[10], 550);
+}
+
+TEST_F(Checks, DistributionFactorScalesTheAxlesOfHS20) {
+    vehicle(1);
+    spans({"40", "60"});
+    set(kFactorField, "0.5");
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_FLOAT_EQ(bridge.distributionFactor, 0.5);
+    ASSERT_EQ(bridge.axleCount, 3);
+    const float loads[] = {0, 4, 16, 16}, offsets[] = {0, 0, 14, 28};
+    for (int a = 0; a <= 3; ++a) {
+        EXPECT_FLOAT_EQ(bridge.axleLoad[a], loads[a]) << a;
+        EXPECT_FLOAT_EQ(bridge.axleOffset[a], offsets[a]) << a;
+    }
+    EXPECT_FLOAT_EQ(bridge.laneLoad, 0);
+    EXPECT_EQ(bridge.outputFileName, "NUL           ");
+    EXPECT_EQ(bridge.vehicleName, "HS 20-44");
+    EXPECT_FLOAT_EQ(bridge.positionCode, 0);
+    EXPECT_EQ(bridge.impactEnabled, 0);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[1], 1);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[2], 1);
+}
+
+TEST_F(Checks, AllSixteenAxlesOfL90) {
+    vehicle(8);
+    spans({"100"});
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_EQ(bridge.axleCount, 16);
+    EXPECT_FLOAT_EQ(bridge.axleOffset[16], 15);
+    EXPECT_FLOAT_EQ(bridge.axleLoad[16], 6);
+}
+
+TEST_F(Checks, LaneLoadMarkerLeavesOneAxleAndRaisesTheDeadLoads) {
+    struct {
+        const char* impact;
+        float factor1, factor2;  // impact factors of the 40 ft and 100 ft spans
+    } cases[] = {{"N", 1, 1}, {"Y", 1.3f, 1 + 50.0f / 225}};
+    for (const auto& c : cases) {
+        resetAxleRows(form);
+        set(axleLoadField(1), "18");
+        set(axleSpacingField(2), "14");
+        set(axleLoadField(2), "5");  // ignored: between axle 1 and the marker row
+        set(axleSpacingField(3), "99");
+        set(axleLoadField(3), "0.64");
+        set(axleLoadField(4), "32");  // ignored: after the marker row
+        spans({"40", "100"});
+        set(spanDeadLoadField(1), "1");
+        set(kImpactField, c.impact);
+        ASSERT_EQ(check(), CheckOutcome::Accepted) << c.impact;
+        EXPECT_EQ(bridge.axleCount, 1);
+        EXPECT_FLOAT_EQ(bridge.axleLoad[1], 18);
+        EXPECT_FLOAT_EQ(bridge.axleOffset[1], 0);
+        EXPECT_FLOAT_EQ(bridge.laneLoad, 0.64f);
+        EXPECT_FLOAT_EQ(bridge.deadLoad[1], 1 + 0.64f * c.factor1) << c.impact;
+        EXPECT_FLOAT_EQ(bridge.deadLoad[2], 0.64f * c.factor2) << c.impact;
+    }
+}
+
+TEST_F(Checks, LaneLoadMarkerOnTheFirstRowStandsAtTheFront) {
+    // A previous form with an offset at axle 1 must not leak into this one.
+    set(axleSpacingField(1), "7");
+    set(axleLoadField(1), "10");
+    spans({"50"});
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_FLOAT_EQ(bridge.axleOffset[1], 7);
+
+    set(axleSpacingField(1), "90");
+    set(axleLoadField(1), "0.64");
+    set(kFactorField, "2");
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_EQ(bridge.axleCount, 1);
+    EXPECT_FLOAT_EQ(bridge.axleOffset[1], 0);
+    EXPECT_FLOAT_EQ(bridge.axleLoad[1], 1.28f);
+    EXPECT_FLOAT_EQ(bridge.laneLoad, 1.28f);
+    EXPECT_FLOAT_EQ(bridge.deadLoad[1], 1.28f);
+}
+
+TEST_F(Checks, ImpactFactorByTheAASHTOFormula) {
+    vehicle(1);
+    spans({"40", "100", "10.5"});
+    set(kImpactField, "Y");
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_EQ(bridge.impactEnabled, 1);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[1], 1.3f);  // 1 + 50/165 = 1.303, limited
+    EXPECT_FLOAT_EQ(bridge.impactFactor[2], 1.2222222f);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[3], 1.3f);
+    EXPECT_FLOAT_EQ(bridge.deadLoad[2], 0);  // no lane load, nothing added
+}
+
+TEST_F(Checks, FactorImpIsFoundIgnoringCaseAndReadAtEveryForm) {
+    vehicle(1);
+    spans({"40", "100"});
+    set(kImpactField, "Y");
+    factorImp("imp_zero_zero_one.imp", "FACTOR.IMP");
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[1], 1);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[2], 1);
+
+    fs::remove(dir / "FACTOR.IMP");
+    factorImp("imp_custom.imp");  // 100 / (L + 25), at most 3
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[1], 1 + 100.0f / 65);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[2], 1 + 100.0f / 125);
+
+    set(kImpactField, "N");  // not read without impact
+    factorImp("imp_two_numbers.imp");
+    EXPECT_EQ(check(), CheckOutcome::Accepted);
+}
+
+TEST_F(Checks, TheGridLimitIsAccepted) {
+    vehicle(1);
+    for (int s = 1; s <= 10; ++s) set(spanLengthField(s), "63.35");  // 633.5 ft on the grid
+    set(spanLengthField(2), "0.5");
+    set(spanLengthField(3), "126.2");
+    EXPECT_EQ(check(), CheckOutcome::Accepted);
+}
+
+// Every refusal: its message at its place, in reverse video, alone on row 25;
+// BridgeData and the form stay as they were.
+TEST_F(Checks, RefusalsShowTheirMessageAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Checks&)> setUp;
+        int column;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no span", [](Checks&) {}, 1, " Need at least 1 span  "},
+        {"factor 0", [](Checks& t) { t.set(kFactorField, "0"); }, 23, " Need distribution factor > 0 "},
+        {"factor blank", [](Checks& t) { t.set(kFactorField, ""); }, 23, " Need distribution factor > 0 "},
+        {"no load", [](Checks& t) { resetAxleRows(t.form); }, 52, " Need at least 1 load "},
+        {"first load 0", [](Checks& t) { t.set(axleLoadField(1), "0"); }, 52, " Need at least 1 load "},
+        {"EI 0", [](Checks& t) { t.set(spanEIField(2), "0"); }, 1, " Relative EI of span 2 must be > 0 "},
+        {"span off the grid", [](Checks& t) { t.set(spanLengthField(2), "0.3"); }, 1,
+         " Span 2 is shorter than 0.5 ft on the grid "},
+        {"bridge too long", [](Checks& t) { for (int s = 1; s <= 10; ++s) t.set(spanLengthField(s), "63.4"); }, 1,
+         " Bridge longer than 633.5 ft: shorten the spans "},
+        {"Factor.Imp short", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImp("imp_two_numbers.imp"); }, 1,
+         " Factor.Imp needs 3 numbers "},
+        {"Factor.Imp divides by 0", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImp("imp_divide_by_zero.imp"); },
+         1, " Factor.Imp gives no impact factor for span 1 "},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        vehicle(1);
+        if (std::string(c.what) != "no span") spans({"40", "60"});
+        c.setUp(*this);
+        BridgeData sentinel;
+        sentinel.spanCount = 7;
+        sentinel.vehicleName = "kept";
+        bridge = sentinel;
+        const FormState before = form;
+
+        EXPECT_EQ(check(), CheckOutcome::Refused) << c.what;
+        std::string expected = std::string(size_t(c.column - 1), ' ') + c.message;
+        expected.resize(80, ' ');
+        EXPECT_EQ(row25(), expected) << c.what;
+        for (int col = 1; col <= 80; ++col) {
+            bool inMessage = col >= c.column && col < c.column + int(c.message.size());
+            EXPECT_EQ(h.pc.text.at(25, col).attr, inMessage ? platform::makeAttr(0, 7) : platform::makeAttr(7, 0))
+                << c.what << " column " << col;
+        }
+        EXPECT_EQ(con.foreground(), 7);
+        EXPECT_EQ(con.background(), 0);
+        EXPECT_EQ(bridge.spanCount, 7) << c.what;
+        EXPECT_EQ(bridge.vehicleName, "kept") << c.what;
+        for (int i = 1; i <= kFieldCount; ++i) EXPECT_EQ(form.fieldTable[i].value, before.fieldTable[i].value);
+        TearDown();
+    }
+}
+
+TEST_F(Checks, ALaterMessageReplacesAnEarlierOne) {
+    vehicle(1);
+    set(spanLengthField(1), "40");
+    set(spanEIField(1), "0");
+    ASSERT_EQ(check(), CheckOutcome::Refused);
+    set(spanEIField(1), "1");
+    set(kFactorField, "0");
+    ASSERT_EQ(check(), CheckOutcome::Refused);
+    std::string expected = std::string(22, ' ') + " Need distribution factor > 0 ";
+    expected.resize(80, ' ');
+    EXPECT_EQ(row25(), expected);
+    set(kFactorField, "1");
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+}
+
+}  // namespace
+}  // namespace entry

@@ -1,0 +1,119 @@
+#include "entry/form.h"
+
+#include <array>
+#include <string_view>
+
+#include "entry/keyentry.h"
+
+namespace entry {
+
+namespace {
+
+const std::string kPrefix(1, char(16));  // ►
+constexpr char kCloser = char(17);       // ◄
+
+// Rows 1-22 of the form. Row 5 holds the picture masks over the value areas;
+// the numbers at the left are the spans, those at the right the axles.
+constexpr std::array<std::string_view, 22> kTemplate = {
+    "                   Input to calculate MOVING load ENVELOPES",
+    " ",
+    "         Bridge  Data               File for Output                   Data",
+    "  Span Length EI(rel) Dead Load                         Axle Spacing Axle Load",
+    "   #   ###.#   ##.##   ###.##       D:Filename.Ext        #   ##.#    ###.## ",
+    " ",
+    "   1                                                      1",
+    "   2                               Load Dist. Factor      2",
+    "   3                                                      3",
+    "   4                                                      4",
+    "   5                                                      5",
+    "   6                                                      6",
+    "   7                               Position of vehicle    7",
+    "   8                               front axle @ value     8",
+    "   9                               (trailing 'L' for)     9",
+    "  10                               (veh. facing left)    10",
+    "                                   (0= envelope data)    11",
+    "                                                         12",
+    "                                                         13",
+    "                                                         14",
+    "                                                         15",
+    "            Include AASHTO Impact factor? Y/N            16",
+};
+
+// One field's place and default. In the span and axle blocks `row` is the
+// row of block line 1; line k stands k - 1 rows lower.
+struct FieldLayout {
+    int16_t type, width, row, column;
+    std::string_view value;
+};
+
+// Per span: length, relative EI, dead load (fields 3s-2, 3s-1, 3s).
+constexpr std::array<FieldLayout, 3> kSpanRow = {{
+    {11, 5, 7, 7, "0"},
+    {11, 5, 7, 15, "1"},
+    {9, 6, 7, 23, "0"},
+}};
+
+// Fields 31-34: output file, distribution factor, vehicle position, impact.
+constexpr std::array<FieldLayout, 4> kSingleFields = {{
+    {5, 14, 6, 36, "NUL"},
+    {11, 4, 11, 38, "1"},
+    {12, 7, 20, 37, "0"},
+    {10, 1, 22, 49, "N"},
+}};
+
+// Per axle: spacing, load (fields 33 + 2a, 34 + 2a).
+constexpr std::array<FieldLayout, 2> kAxleRow = {{
+    {11, 4, 7, 62, "0"},
+    {9, 6, 7, 70, ""},
+}};
+
+void setField(FieldSpec& f, const FieldLayout& l, int lineOffset) {
+    f.prefix = kPrefix;
+    f.type = l.type;
+    f.width = l.width;
+    f.row = int16_t(l.row + lineOffset);
+    f.column = l.column;
+    f.value = std::string(l.value);
+    f.value.resize(size_t(l.width), ' ');
+}
+
+}  // namespace
+
+void setFormDefaults(FormState& form) {
+    auto& t = form.fieldTable;
+    for (int s = 1; s <= kMaxSpans; ++s) {
+        setField(t[spanLengthField(s)], kSpanRow[0], s - 1);
+        setField(t[spanEIField(s)], kSpanRow[1], s - 1);
+        setField(t[spanDeadLoadField(s)], kSpanRow[2], s - 1);
+    }
+    for (int k = 0; k < 4; ++k) setField(t[kOutputFileField + k], kSingleFields[k], 0);
+    for (int a = 1; a <= kMaxAxles; ++a) {
+        setField(t[axleSpacingField(a)], kAxleRow[0], a - 1);
+        setField(t[axleLoadField(a)], kAxleRow[1], a - 1);
+    }
+    form.vehicleName = std::string(8, ' ');
+}
+
+void showForm(console::Console& con, const FormState& form) {
+    con.setColor(7, 0);
+    con.clearScreen();
+    for (int r = 0; r < int(kTemplate.size()); ++r) con.pokeText(r + 1, 1, kTemplate[r]);
+    con.moveCursor(3, 60);
+    con.putText(form.vehicleName, true);
+    con.moveCursor(10, 39);
+    con.putText("#.##");    // mask over the distribution factor
+    con.moveCursor(19, 38);
+    con.putText("####.#_");  // mask over the vehicle position
+}
+
+EditOutcome editForm(console::Console& con, FormState& form) {
+    for (int i = 1; i <= kFieldCount; ++i) {
+        const FieldSpec& f = form.fieldTable[i];
+        con.pokeText(f.row, f.column + int(f.prefix.size()) + f.width, std::string(1, kCloser));
+    }
+    int16_t exitFlag = 0;
+    keyEntry(con, kFieldCount, form.fieldTable.data(), exitFlag);
+    return exitFlag == -1 ? EditOutcome::Leave : EditOutcome::Finished;
+}
+
+}  // namespace entry

@@ -1,0 +1,182 @@
+#include "platform/font.h"
+
+#include <zlib.h>
+
+#include <memory>
+#include <mutex>
+
+#ifndef BEAMROLL_CONSOLEFONTS_DIR
+#define BEAMROLL_CONSOLEFONTS_DIR "/usr/share/consolefonts"
+#endif
+
+namespace platform {
+
+namespace {
+
+uint32_t le16(std::string_view b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
+}
+
+uint32_t le32(std::string_view b, size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
+
+bool fail(std::string* error, const char* why) {
+    if (error) *error = why;
+    return false;
+}
+
+// Decodes one UTF-8 character at `at`; returns its length, 0 when malformed.
+size_t decodeUtf8(std::string_view b, size_t at, char32_t& cp) {
+    uint8_t c = uint8_t(b[at]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || at + n > b.size()) return 0;
+    cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < n; ++k) {
+        uint8_t t = uint8_t(b[at + k]);
+        if ((t >> 6) != 2) return 0;
+        cp = cp << 6 | (t & 0x3F);
+    }
+    return n;
+}
+
+}  // namespace
+
+// PSF version 1: 4-byte header (magic 36 04, mode, bytes per glyph); 256 or
+// 512 glyphs of 8 pixels width; the optional table lists per glyph 16-bit
+// code points, FFFE starting combining sequences, FFFF ending the glyph.
+// PSF version 2: 32-byte little-endian header (magic 72 B5 4A 86, version,
+// header size, flags, glyph count, bytes per glyph, height, width); its table
+// holds UTF-8 text per glyph, FE starting sequences, FF ending the glyph.
+std::optional<ConsoleFont> ConsoleFont::parse(std::string_view b, std::string* error) {
+    ConsoleFont f;
+    size_t bitmapsAt = 0, table = 0;
+    bool hasTable = false, version2 = false;
+    if (b.size() >= 4 && uint8_t(b[0]) == 0x36 && uint8_t(b[1]) == 0x04) {
+        uint8_t mode = uint8_t(b[2]);
+        f.glyphCount_ = (mode & 1) ? 512 : 256;
+        f.height_ = uint8_t(b[3]);
+        f.width_ = 8;
+        hasTable = (mode & 0x06) != 0;
+        bitmapsAt = 4;
+    } else if (b.size() >= 32 && le32(b, 0) == 0x864AB572u) {
+        uint32_t headerSize = le32(b, 8), flags = le32(b, 12), count = le32(b, 16);
+        uint32_t charSize = le32(b, 20), height = le32(b, 24), width = le32(b, 28);
+        if (width == 0 || width > 8 || height == 0 || height > 64 || charSize != height ||
+            count == 0 || count > 65536 || headerSize < 32) {
+            fail(error, "unsupported PSF2 glyph size");
+            return std::nullopt;
+        }
+        f.glyphCount_ = int(count);
+        f.height_ = int(height);
+        f.width_ = int(width);
+        hasTable = (flags & 1) != 0;
+        bitmapsAt = headerSize;
+        version2 = true;
+    } else {
+        fail(error, "not a PSF font");
+        return std::nullopt;
+    }
+    if (f.height_ <= 0 || f.height_ > 64) {
+        fail(error, "unsupported glyph height");
+        return std::nullopt;
+    }
+    size_t bitmapBytes = size_t(f.glyphCount_) * size_t(f.height_);
+    if (bitmapsAt + bitmapBytes > b.size()) {
+        fail(error, "PSF font is truncated");
+        return std::nullopt;
+    }
+    f.bitmaps_.assign(b.begin() + bitmapsAt, b.begin() + bitmapsAt + bitmapBytes);
+    table = bitmapsAt + bitmapBytes;
+    if (!hasTable) return f;
+
+    // First mapping wins: a code point listed for two glyphs keeps the first.
+    int glyph = 0;
+    bool inSequence = false;
+    size_t at = table;
+    while (glyph < f.glyphCount_ && at < b.size()) {
+        if (!version2) {
+            if (at + 2 > b.size()) break;
+            uint32_t v = le16(b, at);
+            at += 2;
+            if (v == 0xFFFF) {
+                ++glyph;
+                inSequence = false;
+            } else if (v == 0xFFFE) {
+                inSequence = true;
+            } else if (!inSequence) {
+                f.unicode_.emplace(char32_t(v), glyph);
+            }
+        } else {
+            uint8_t c = uint8_t(b[at]);
+            if (c == 0xFF) {
+                ++glyph;
+                inSequence = false;
+                ++at;
+            } else if (c == 0xFE) {
+                inSequence = true;
+                ++at;
+            } else {
+                char32_t cp = 0;
+                size_t n = decodeUtf8(b, at, cp);
+                if (n == 0) {
+                    fail(error, "malformed Unicode table");
+                    return std::nullopt;
+                }
+                if (!inSequence) f.unicode_.emplace(cp, glyph);
+                at += n;
+            }
+        }
+    }
+    return f;
+}
+
+std::optional<ConsoleFont> ConsoleFont::load(const std::string& path, std::string* error) {
+    // gzread reads plain files unchanged, so both forms of the file work.
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file) {
+        fail(error, "cannot open the font file");
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[16384];
+    int n = 0;
+    // A console font is a few kilobytes; anything past 4 MB is not one.
+    while ((n = gzread(file, chunk, sizeof chunk)) > 0 && bytes.size() < (4u << 20))
+        bytes.append(chunk, size_t(n));
+    bool readError = n < 0;
+    gzclose(file);
+    if (readError) {
+        fail(error, "cannot read the font file");
+        return std::nullopt;
+    }
+    return parse(bytes, error);
+}
+
+const uint8_t* ConsoleFont::glyph(char32_t codePoint) const {
+    int index = -1;
+    if (unicode_.empty()) {
+        if (codePoint < char32_t(glyphCount_)) index = int(codePoint);
+    } else if (auto it = unicode_.find(codePoint); it != unicode_.end()) {
+        index = it->second;
+    }
+    if (index < 0 || index >= glyphCount_) return nullptr;
+    return bitmaps_.data() + size_t(index) * size_t(height_);
+}
+
+const ConsoleFont* cellFont(int cellHeight) {
+    struct Slot {
+        std::once_flag once;
+        std::unique_ptr<ConsoleFont> font;
+    };
+    static Slot eight, fourteen;
+    Slot* slot = cellHeight == 8 ? &eight : cellHeight == 14 ? &fourteen : nullptr;
+    if (!slot) return nullptr;
+    std::call_once(slot->once, [&] {
+        std::string path = std::string(BEAMROLL_CONSOLEFONTS_DIR) +
+                           (cellHeight == 8 ? "/Uni2-VGA8.psf.gz" : "/Uni2-VGA14.psf.gz");
+        if (auto f = ConsoleFont::load(path); f && f->height() == cellHeight)
+            slot->font = std::make_unique<ConsoleFont>(std::move(*f));
+    });
+    return slot->font.get();
+}
+
+}  // namespace platform

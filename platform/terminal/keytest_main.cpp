@@ -1,0 +1,79 @@
+// beamroll-keytest: shows every key as the codes of its key text ("0 59" for
+// F1), to check the terminal's key decoding by hand or from a script. Two q
+// in a row end it. With --picture it first shows a test picture on the
+// graphics screen (a frame, a diagonal and one-pixel lines) until a key.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graphics_screen.h"
+#include "platform/pc.h"
+#include "platform/terminal/terminal_backend.h"
+
+namespace {
+
+using platform::Cell;
+using platform::TextScreen;
+
+void putAt(TextScreen& s, int row, int column, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size() && s.inside(row, column + int(i)); ++i)
+        s.at(row, column + int(i)) = Cell{uint8_t(text[i]), attr};
+    s.touch();
+}
+
+std::string codesOf(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key) out += (out.empty() ? "" : " ") + std::to_string(c);
+    return out;
+}
+
+void showPicture(platform::TerminalBackend& terminal) {
+    platform::GraphicsScreen g(9);
+    int w = g.width(), h = g.height();
+    for (int x = 0; x < w; ++x) {
+        g.setPixel(x, 0, 1);
+        g.setPixel(x, h - 1, 1);
+        g.setPixel(x, h / 2, 1);        // one pixel wide
+        g.setPixel(x, x * (h - 1) / (w - 1), 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        g.setPixel(0, y, 1);
+        g.setPixel(w - 1, y, 1);
+        g.setPixel(w / 2, y, 1);
+    }
+    terminal.presentGraphics(g);
+    terminal.waitKey();
+}
+
+void draw(TextScreen& s, const std::vector<std::string>& history) {
+    s.fill(Cell{});
+    putAt(s, 1, 1, " BEAMROLL key test: every key as its codes; q twice ends ", platform::makeAttr(0, 7));
+    const int first = 3, last = 24;
+    size_t shown = std::min(history.size(), size_t(last - first + 1));
+    for (size_t i = 0; i < shown; ++i)
+        putAt(s, first + int(i), 1, history[history.size() - shown + i], platform::makeAttr(7, 0));
+    s.cursor.row = 25;
+    s.cursor.column = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::TerminalBackend terminal;
+    if (argc > 1 && std::strcmp(argv[1], "--picture") == 0) showPicture(terminal);
+    TextScreen screen;
+    std::vector<std::string> history;
+    int qs = 0;
+    for (;;) {
+        draw(screen, history);
+        terminal.presentText(screen);
+        std::string key = terminal.waitKey();
+        history.push_back("#" + std::to_string(history.size() + 1) + ": " + codesOf(key));
+        qs = key == "q" ? qs + 1 : 0;
+        if (qs == 2) break;
+    }
+    history.push_back("done");
+    draw(screen, history);
+    terminal.presentText(screen);
+    return 0;
+}

@@ -1,0 +1,449 @@
+// The terminal backend: ncursesw for text and keys, sixel or braille for pixels.
+#include "platform/terminal/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "platform/cp437.h"
+#include "platform/graphics_screen.h"
+#include "platform/terminal/key_decode.h"
+#include "platform/terminal/screen_style.h"
+
+namespace platform {
+
+namespace {
+
+TerminalBackend* active = nullptr;
+std::terminate_handler previousTerminate = nullptr;
+
+void writeAll(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += size_t(n);
+    }
+}
+
+const char* capability(const char* name) {
+    const char* s = tigetstr(name);
+    return (s == nullptr || s == reinterpret_cast<const char*>(-1)) ? nullptr : s;
+}
+
+// The terminal's reply to ESC [ c, waited for at most timeoutMs.
+std::string askDeviceAttributes(int timeoutMs) {
+    std::string reply;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return reply;
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return reply;
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 0;
+    quiet.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    writeAll("\033[c");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, int(left.count())) <= 0) break;
+        char buf[64];
+        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) break;
+        reply.append(buf, size_t(n));
+        size_t q = reply.find("[?");
+        if (q != std::string::npos && reply.find('c', q) != std::string::npos) break;
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return reply;
+}
+
+bool wantSixel() {
+    const char* choice = std::getenv("BEAMROLL_PIXELS");
+    if (choice && std::strcmp(choice, "sixel") == 0) return true;
+    if (choice && std::strcmp(choice, "braille") == 0) return false;
+    return deviceAttributesListSixel(askDeviceAttributes(200));
+}
+
+// Unicode glyphs need a UTF-8 locale; fall back to C.UTF-8 when the user's is not.
+void chooseLocale() {
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void restoreAtExit() {
+    if (active) active->restore(true);
+}
+
+void restoreOnTerminate() {
+    if (active) active->restore(false);
+    if (previousTerminate) previousTerminate();
+    std::abort();
+}
+
+// Asked to stop (kill, hang-up): give the terminal back and end with 128 + signal.
+void restoreOnStop(int signo) {
+    if (active) active->restore(false);
+    _exit(128 + signo);
+}
+
+// A fault: give the terminal back, then let the default action run (core dump).
+void restoreOnFault(int signo) {
+    if (active) active->restore(false);
+    signal(signo, SIG_DFL);
+    raise(signo);
+}
+
+void installHandlers() {
+    std::atexit(restoreAtExit);
+    previousTerminate = std::set_terminate(restoreOnTerminate);
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = restoreOnStop;
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(s, &sa, nullptr);
+    sa.sa_handler = restoreOnFault;
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &sa, nullptr);
+}
+
+bool isBlank(Cell c) { return (c.ch == ' ' || c.ch == 0 || c.ch == 255) && (c.attr & 0x70) == 0; }
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() {
+    chooseLocale();
+    sixel_ = wantSixel();
+    if (!isatty(STDIN_FILENO) || newterm(nullptr, stdout, stdin) == nullptr) {
+        const char* term = std::getenv("TERM");
+        std::fprintf(stderr, "BEAMROLL needs a text terminal; TERM=%s cannot be used here.\n", term ? term : "(unset)");
+        std::exit(1);
+    }
+    open_ = true;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(25);
+    if (has_colors()) {
+        start_color();
+        colours_ = COLORS;
+    }
+    bindExtraKeys();
+    shown_.assign(size_t(kMaxRows) * kColumns, Cell{});
+    drawn_ = shown_;
+    active = this;
+    installHandlers();
+}
+
+TerminalBackend::~TerminalBackend() {
+    restore(true);
+    if (active == this) active = nullptr;
+}
+
+void TerminalBackend::restore(bool leaveScreen) {
+    if (!open_) return;
+    open_ = false;
+    if (cursorStyled_) {
+        if (const char* reset = capability("Se")) writeAll(reset);
+    }
+    curs_set(1);
+    endwin();
+    if (leaveScreen) writeFinalScreen();
+}
+
+// Binds what terminfo lacks: the Home/End/Ctrl-End/F-key variants of common
+// terminals, and the extended names (Ctrl-End ...) to codes of our own.
+void TerminalBackend::bindExtraKeys() {
+    for (const ExtendedKeyName& k : extendedKeyNames()) {
+        const char* seq = capability(k.name);
+        if (seq == nullptr || seq[0] != '\033') continue;
+        define_key(seq, 0);
+        define_key(seq, kOwnKeyBase + k.scanCode);
+    }
+    for (const ExtraSequence& s : extraSequences())
+        if (key_defined(s.sequence) == 0) define_key(s.sequence, s.keyCode);
+}
+
+// ---- text -------------------------------------------------------------
+
+bool TerminalBackend::fits() const { return COLS >= kColumns && LINES >= neededRows_; }
+
+void TerminalBackend::presentText(const TextScreen& screen) {
+    if (!open_) return;
+    if (graphicsShown_) {
+        graphicsShown_ = false;
+        drawnValid_ = false;
+        if (sixel_) clearok(curscr, TRUE);  // the picture is not curses' own
+    }
+    if (shownRows_ != screen.rows()) drawnValid_ = false;
+    shownRows_ = neededRows_ = screen.rows();
+    for (int r = 1; r <= shownRows_; ++r)
+        for (int c = 1; c <= kColumns; ++c) shown_[size_t(r - 1) * kColumns + (c - 1)] = screen.at(r, c);
+    shownCursor_ = screen.cursor;
+    waitUntilFits();
+    drawText();
+}
+
+void TerminalBackend::drawText() {
+    if (!drawnValid_) erase();
+    for (int r = 0; r < shownRows_; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            size_t i = size_t(r) * kColumns + c;
+            Cell n = shown_[i];
+            Cell& d = drawn_[i];
+            if (drawnValid_ && d.ch == n.ch && d.attr == n.attr) continue;
+            drawCell(r, c, n);
+            d = n;
+        }
+    drawnValid_ = true;
+    placeCursor();
+}
+
+short TerminalBackend::pairOf(int foreground, int background) {
+    short& p = pairs_[foreground & 15][background & 15];
+    if (p == 0 && nextPair_ < COLOR_PAIRS) {
+        init_pair(nextPair_, short(foreground), short(background));
+        p = nextPair_++;
+    }
+    return p;
+}
+
+void TerminalBackend::drawCell(int row, int column, Cell cell) {
+    wchar_t glyph[2] = {wchar_t(kCp437ToUnicode[cell.ch]), 0};
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colours_ >= 8) {
+        CellLook look = cellLookOf(cell.attr, colours_);
+        pair = pairOf(look.foreground, look.background);
+        if (look.bold) attrs |= A_BOLD;
+    } else {
+        // Monochrome: a coloured background shows as reverse video.
+        if (cell.attr & 0x70) attrs |= A_REVERSE;
+        if (cell.attr & 0x08) attrs |= A_BOLD;
+    }
+    cchar_t cc;
+    setcchar(&cc, glyph, attrs, pair, nullptr);
+    mvadd_wch(row, column, &cc);  // the bottom right cell reports ERR but is written
+}
+
+void TerminalBackend::placeCursor() {
+    const Cursor& c = shownCursor_;
+    CursorLook look = cursorLookOf(c);
+    bool inside = c.row >= 1 && c.row <= shownRows_ && c.column >= 1 && c.column <= kColumns;
+    if (!inside) look.visibility = 0;
+    if (look.visibility != cursorVisibility_) {
+        if (curs_set(look.visibility) == ERR && look.visibility == 2) curs_set(1);
+        cursorVisibility_ = look.visibility;
+    }
+    if (look.visibility > 0) move(c.row - 1, c.column - 1);
+    refresh();
+    if (look.visibility > 0 && look.style != cursorStyle_) {
+        if (const char* ss = capability("Ss")) {
+            writeAll(tiparm(ss, look.style));
+            cursorStyled_ = true;
+        }
+        cursorStyle_ = look.style;
+    }
+}
+
+// ---- size -------------------------------------------------------------
+
+void TerminalBackend::showSizeMessage() {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "BEAMROLL needs a terminal of at least %d x %d characters; this one is %d x %d. Please enlarge it.",
+                  kColumns, neededRows_, COLS, LINES);
+    erase();
+    attrset(A_NORMAL);
+    // Word-wrapped to the width there is.
+    std::string words = text, line;
+    int row = 0, width = std::max(COLS, 1);
+    size_t pos = 0;
+    while (pos < words.size() && row < LINES) {
+        size_t end = words.find(' ', pos);
+        std::string word = words.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? words.size() : end + 1;
+        if (!line.empty() && int(line.size() + 1 + word.size()) > width) {
+            mvaddnstr(row++, 0, line.c_str(), width);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty() && row < LINES) mvaddnstr(row, 0, line.c_str(), width);
+    curs_set(0);
+    cursorVisibility_ = 0;
+    refresh();
+}
+
+// Shows the message until the terminal is large enough; keys typed meanwhile
+// are dropped, since the person cannot see what they would do.
+void TerminalBackend::waitUntilFits() {
+    if (fits()) return;
+    while (!fits()) {
+        showSizeMessage();
+        timeout(-1);
+        wint_t wc;
+        if (get_wch(&wc) == ERR) napms(50);  // input closed: do not spin
+    }
+    drawnValid_ = false;
+    clearok(curscr, TRUE);
+}
+
+void TerminalBackend::redrawAll() {
+    drawnValid_ = false;
+    clearok(curscr, TRUE);
+    if (graphicsShown_) {
+        waitUntilFits();
+        drawGraphics();
+    } else {
+        waitUntilFits();
+        drawText();
+    }
+}
+
+// ---- graphics ---------------------------------------------------------
+
+void TerminalBackend::presentGraphics(const GraphicsScreen& screen) {
+    if (!open_) return;
+    picture_ = bitmapOf(screen);
+    if (!graphicsShown_) clearok(curscr, TRUE);
+    graphicsShown_ = true;
+    drawnValid_ = false;
+    neededRows_ = 25;
+    waitUntilFits();
+    drawGraphics();
+}
+
+void TerminalBackend::drawGraphics() {
+    if (cursorVisibility_ != 0) {
+        curs_set(0);
+        cursorVisibility_ = 0;
+    }
+    if (sixel_) drawSixel();
+    else drawBraille();
+}
+
+void TerminalBackend::drawBraille() {
+    std::vector<std::string> rows = brailleRows(picture_, COLS, LINES);
+    short pair = colours_ >= 8 ? pairOf(cursesColourOf(7), cursesColourOf(0)) : 0;
+    attrset(COLOR_PAIR(pair));
+    for (int r = 0; r < int(rows.size()); ++r) mvaddstr(r, 0, rows[r].c_str());
+    attrset(A_NORMAL);
+    refresh();
+}
+
+void TerminalBackend::drawSixel() {
+    // The PC's screen shows its pixels at 4:3 whatever their count; fit that
+    // into the window's pixels, leaving the last text row free so that the
+    // image never scrolls the terminal.
+    winsize ws{};
+    ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
+    int cellH = (ws.ws_ypixel > 0 && ws.ws_row > 0) ? ws.ws_ypixel / ws.ws_row : 16;
+    int availW = ws.ws_xpixel > 0 ? ws.ws_xpixel : COLS * 8;
+    int availH = (ws.ws_ypixel > 0 ? ws.ws_ypixel : LINES * 16) - cellH;
+    double w = picture_.width, h = picture_.width * 3.0 / 4.0;
+    double f = std::min(availW / w, availH / h);
+    if (f >= 1) f = std::floor(f);
+    int outW = std::max(1, int(w * f)), outH = std::max(1, int(h * f));
+    erase();
+    refresh();
+    writeAll("\033[H" + sixelOf(resampleOr(picture_, outW, outH)));
+}
+
+// ---- keys -------------------------------------------------------------
+
+std::string TerminalBackend::readKey(bool wait) {
+    if (!open_) return "";
+    for (;;) {
+        waitUntilFits();
+        timeout(wait ? -1 : 0);
+        wint_t wc = 0;
+        int r = get_wch(&wc);
+        if (r == ERR) {
+            if (!wait) return "";
+            napms(20);  // input closed or interrupted: do not spin
+            continue;
+        }
+        if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+            redrawAll();
+            continue;
+        }
+        std::string key = keyTextFor(int(wc), r == KEY_CODE_YES);
+        if (!key.empty()) return key;
+    }
+}
+
+std::string TerminalBackend::pollKey() { return readKey(false); }
+std::string TerminalBackend::waitKey() { return readKey(true); }
+
+// ---- sounds and time ----------------------------------------------------
+
+void TerminalBackend::bell() {
+    if (open_) beep();
+}
+
+// The terminal has no speaker control: the buzz is the bell, without the wait.
+void TerminalBackend::tone(int, int) {
+    if (open_) beep();
+}
+
+void TerminalBackend::pause(int milliseconds) {
+    if (open_) refresh();
+    if (milliseconds > 0) napms(milliseconds);
+}
+
+// ---- the end ----------------------------------------------------------
+
+// The last text screen on the normal screen as UTF-8 lines, colours as shown
+// except normal text, which takes the terminal's own colours. The cursor ends
+// at column 1 of the last row when that row is empty (where the PC program
+// leaves it), else on the line below.
+void TerminalBackend::writeFinalScreen() {
+    if (graphicsShown_) return;
+    const char* setaf = colours_ >= 8 ? capability("setaf") : nullptr;
+    const char* setab = colours_ >= 8 ? capability("setab") : nullptr;
+    const char* bold = capability("bold");
+    const char* sgr0 = capability("sgr0");
+    std::string out = "\r";
+    for (int r = 0; r < shownRows_; ++r) {
+        const Cell* row = &shown_[size_t(r) * kColumns];
+        int end = kColumns;
+        while (end > 0 && isBlank(row[end - 1])) --end;
+        int attr = 0x07;
+        for (int c = 0; c < end; ++c) {
+            if (row[c].attr != attr) {
+                attr = row[c].attr;
+                if (sgr0) out += sgr0;
+                if (attr != 0x07 && setaf && setab) {
+                    CellLook look = cellLookOf(uint8_t(attr), colours_);
+                    out += tiparm(setaf, look.foreground);
+                    out += tiparm(setab, look.background);
+                    if (look.bold && bold) out += bold;
+                }
+            }
+            appendUtf8(out, kCp437ToUnicode[row[c].ch]);
+        }
+        if (attr != 0x07 && sgr0) out += sgr0;
+        bool last = r == shownRows_ - 1;
+        if (!last || end > 0) out += "\r\n";
+    }
+    writeAll(out);
+}
+
+}  // namespace platform

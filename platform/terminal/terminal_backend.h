@@ -1,0 +1,84 @@
+// The emulated PC's screen and keyboard on a real terminal, through ncursesw.
+//
+// Owns the terminal for its lifetime: one instance per program. The text
+// screen is presented cell by cell (code page 437 byte -> Unicode, PC
+// colours -> curses colours), and only cells that changed are written. The
+// graphics screen is presented as sixel pixels where the terminal says it can
+// show them (asked once at start), else as braille dots fitted to the
+// terminal. Keys come back as the PC's key texts (key_decode.h).
+//
+// The terminal is restored on every way out: destructor, exit(), SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, a fatal signal and std::terminate. On a normal
+// end (destructor or exit()) the last text screen is written back to the
+// terminal's normal screen, so it stays visible above the shell prompt.
+// A terminal smaller than the screen gets a message and the program waits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/terminal/picture.h"
+
+namespace platform {
+
+class TerminalBackend : public Backend {
+public:
+    // Takes the terminal of stdin/stdout. Without a usable terminal it says so
+    // on stderr and ends the program with status 1.
+    // BEAMROLL_PIXELS=sixel or braille overrides the terminal's answer.
+    TerminalBackend();
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void presentText(const TextScreen& screen) override;
+    void presentGraphics(const GraphicsScreen& screen) override;
+    std::string pollKey() override;
+    std::string waitKey() override;
+    void bell() override;
+    void tone(int hertz, int milliseconds) override;
+    void pause(int milliseconds) override;
+
+    bool showsSixel() const { return sixel_; }
+
+    // Gives the terminal back (once; later calls do nothing). With
+    // leaveScreen the last text screen is written to the normal screen.
+    void restore(bool leaveScreen);
+
+private:
+    std::string readKey(bool wait);
+    bool fits() const;
+    void waitUntilFits();
+    void showSizeMessage();
+    void redrawAll();
+    void drawText();
+    void drawCell(int row, int column, Cell cell);
+    void placeCursor();
+    void drawGraphics();
+    void drawBraille();
+    void drawSixel();
+    short pairOf(int foreground, int background);
+    void bindExtraKeys();
+    void writeFinalScreen();
+
+    bool open_ = false;
+    bool sixel_ = false;
+    int colours_ = 0;
+    int neededRows_ = 25;
+    // The text screen as last presented, and what the terminal shows of it.
+    std::vector<Cell> shown_;
+    std::vector<Cell> drawn_;
+    int shownRows_ = 25;
+    Cursor shownCursor_;
+    bool drawnValid_ = false;
+    bool graphicsShown_ = false;
+    Bitmap picture_;
+    short pairs_[16][16] = {};  // curses foreground, background -> pair
+    short nextPair_ = 1;
+    int cursorVisibility_ = -1;
+    int cursorStyle_ = -1;
+    bool cursorStyled_ = false;
+};
+
+}  // namespace platform

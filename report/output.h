@@ -1,0 +1,43 @@
+// The output sequence after an analysis: the report file (unless its name is
+// "NUL"), the summary on the screen, the print question and, on yes, the
+// printed copy on "lpt1:" (platform/printer.h). Also the report-file target
+// alone, for callers that make the report bytes themselves.
+//
+// Report file names: the form's text without trailing blanks; a leading drive
+// designator such as "C:" stands for the current drive and is dropped; a
+// backslash is a directory separator and becomes "/"; a relative name is
+// taken from the current directory. An existing report is replaced only by a
+// complete new one (written to a temporary file beside it, then renamed over
+// it); a device such as /dev/null is written directly.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/timing.h"
+#include "console/console.h"
+#include "platform/printer.h"
+#include "report/report.h"
+
+namespace report {
+
+// The path a typed report-file name stands for; "" when the name is blank.
+std::string reportFilePath(std::string_view typedName);
+
+// True when the typed name, without its trailing blanks, is "NUL": no file.
+bool isNoFileName(std::string_view typedName);
+
+struct SaveResult {
+    bool ok = false;
+    std::string error;  // why the report could not be written
+};
+
+// Writes `bytes` as the file `path` (a path from reportFilePath).
+SaveResult saveReportFile(const std::string& path, std::string_view bytes);
+
+void reportResults(console::Console& con, const ReportInputs& in, analysis::Timing& timing);
+// The same with the printer given, as tests need it.
+void reportResults(console::Console& con, const ReportInputs& in, analysis::Timing& timing,
+                   const platform::PrinterTarget& printer);
+
+}  // namespace report

@@ -1,0 +1,39 @@
+// The report: the title block and input echo, the reactions table, the
+// summary per span and the detail pages of 50 stations, written through the
+// console's output channel so that one call gives the very bytes of the
+// report file and of the printed copy (CR LF line ends, form-feed lines before
+// every detail page). Also the same summary on the screen.
+//
+// Reads the prepared input, the span table's results, the envelopes and the
+// grid and timing values; changes none of them. Lengths feet, loads kips,
+// moments kip-ft; printed deflections are relativeEI x D / L of the span.
+#pragma once
+
+#include <string>
+
+#include "analysis/envelopes.h"
+#include "analysis/timing.h"
+#include "console/console.h"
+#include "entry/bridgedata.h"
+
+namespace report {
+
+struct ReportInputs {
+    const entry::BridgeData& bridge;
+    const analysis::SpanResults& spans;
+    const analysis::Envelopes& env;
+    const analysis::GridState& grid;
+};
+
+// The whole report through the console's output channel, as bytes.
+std::string writeReport(console::Console& con, const ReportInputs& in, const analysis::Timing& timing);
+
+// The summary on the screen from the cursor line on; ends at the start of the
+// line after the last summary row.
+void showSummary(console::Console& con, const ReportInputs& in, const analysis::Timing& timing);
+
+// The span a station belongs to: a station on an interior support belongs to
+// the span on its left.
+int spanOfStation(const entry::BridgeData& bridge, int station);
+
+}  // namespace report

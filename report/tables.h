@@ -1,0 +1,28 @@
+// The report's envelope tables, shared by the report writer and the screen
+// summary: the summary walk (one row per span, the values at an interior
+// support counting for both spans) and the detail pages.
+#pragma once
+
+#include "analysis/timing.h"
+#include "console/console.h"
+#include "report/report.h"
+
+namespace report::detail {
+
+// Writes a vehicle location: " ###.# " facing right, " ###.#L" facing left
+// (the front axle's position, the magnitude less the vehicle length).
+void putLocation(console::Console& con, float location, float vehicleLength);
+
+// The summary's title (trade-mark line and title line) and its two column
+// heads, without the spacer lines, which differ between report and screen.
+void putSummaryTitle(console::Console& con, const analysis::Timing& timing);
+void putSummaryColumnHeads(console::Console& con);
+
+// One row per span, by the summary walk over all stations.
+void putSummaryRows(console::Console& con, const ReportInputs& in);
+
+// The report's second section (summary) and third (detail pages).
+void putSummarySection(console::Console& con, const ReportInputs& in, const analysis::Timing& timing);
+void putDetailPages(console::Console& con, const ReportInputs& in, const analysis::Timing& timing);
+
+}  // namespace report::detail
