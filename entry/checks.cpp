@@ -104,7 +104,7 @@ Step readAxles(const FormState& form, BridgeData& b) {
         }
         b.axleLoad[a] = load;
         float spacing = numberIn(form, axleSpacingField(a));
-        if (spacing <= kLaneLoadMarker) {
+        if (spacing < kLaneLoadMarker) {
             sum += spacing;
             b.axleOffset[a] = sum;
             continue;
@@ -158,7 +158,7 @@ Step computeImpact(const FormState& form, BridgeData& b, const std::string& dir)
 void showRefusal(console::Console& con, const Refusal& r) {
     con.setColor(7, 0);
     con.moveCursor(kMessageRow, 1);
-    //nop
+    con.putSpaces(platform::kColumns);
     con.moveCursor(kMessageRow, r.column);
     con.setColor(0, 7);
     con.putText(r.text);

@@ -1,7 +1,8 @@
 // beamroll-keytest: shows every key as the codes of its key text ("0 59" for
 // F1), to check the terminal's key decoding by hand or from a script. Two q
 // in a row end it. With --picture it first shows a test picture on the
-// graphics screen (a frame, a diagonal and one-pixel lines) until a key.
+// graphics screen (a frame, a diagonal and one-pixel lines) until a key;
+// with --poll it reads keys by polling, as the program's readKey does.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,14 +61,22 @@ void draw(TextScreen& s, const std::vector<std::string>& history) {
 
 int main(int argc, char** argv) {
     platform::TerminalBackend terminal;
-    if (argc > 1 && std::strcmp(argv[1], "--picture") == 0) showPicture(terminal);
+    bool poll = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--picture") == 0) showPicture(terminal);
+        if (std::strcmp(argv[i], "--poll") == 0) poll = true;
+    }
     TextScreen screen;
     std::vector<std::string> history;
     int qs = 0;
     for (;;) {
         draw(screen, history);
         terminal.presentText(screen);
-        std::string key = terminal.waitKey();
+        std::string key = poll ? "" : terminal.waitKey();
+        while (key.empty()) {
+            terminal.pause(5);
+            key = terminal.pollKey();
+        }
         history.push_back("#" + std::to_string(history.size() + 1) + ": " + codesOf(key));
         qs = key == "q" ? qs + 1 : 0;
         if (qs == 2) break;

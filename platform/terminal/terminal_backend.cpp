@@ -128,9 +128,21 @@ bool isBlank(Cell c) { return (c.ch == ' ' || c.ch == 0 || c.ch == 255) && (c.at
 TerminalBackend::TerminalBackend() {
     chooseLocale();
     sixel_ = wantSixel();
-    if (!isatty(STDIN_FILENO) || newterm(nullptr, stdout, stdin) == nullptr) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "BEAMROLL is interactive: its input and output must be a terminal.\n");
+        std::exit(1);
+    }
+    bool usable = newterm(nullptr, stdout, stdin) != nullptr;
+    if (usable && capability("cup") == nullptr) {  // no cursor addressing (TERM=dumb)
+        endwin();
+        usable = false;
+    }
+    if (!usable) {
         const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "BEAMROLL needs a text terminal; TERM=%s cannot be used here.\n", term ? term : "(unset)");
+        std::fprintf(stderr,
+                     "BEAMROLL needs a full-screen text terminal; TERM=%s cannot be used. "
+                     "Set TERM to the terminal's type (for example xterm-256color).\n",
+                     term ? term : "(unset)");
         std::exit(1);
     }
     open_ = true;

@@ -14,14 +14,17 @@ KEYS=(
     "a|97" "Z|90" "5|53" "/|47" "C-c|3"
 )
 
-for term in tmux-256color screen-256color xterm-256color; do
-    start_keytest "$term"
+# The last run reads the keys by polling, as the program mostly does.
+for run in tmux-256color screen-256color xterm-256color "tmux-256color --poll"; do
+    term=${run%% *}
+    # shellcheck disable=SC2086
+    start_keytest $run
     n=0
     for row in "${KEYS[@]}"; do
         key=${row%%|*} codes=${row#*|}
         n=$((n + 1))
         keys "$key"
-        expect_line "#$n: $codes" || fail "$term: $key"
+        expect_line "#$n: $codes" || fail "$run: $key"
     done
     keys -l "é"
     n=$((n + 1))
@@ -29,7 +32,7 @@ for term in tmux-256color screen-256color xterm-256color; do
     keys q q
     wait_for "[exited 0]"
     # The last screen stays, the prompt's line below it.
-    screen_text | grep -A30 -xF "done" | grep -qF "[exited 0]" || fail "$term: last screen gone"
+    screen_text | grep -A30 -xF "done" | grep -qF "[exited 0]" || fail "$run: last screen gone"
     expect_line "#$n: 130"
-    echo "ok: $term"
+    echo "ok: $run"
 done
