@@ -49,7 +49,9 @@ TEST(ScreenStyle, CursorShapes) {
     for (const Case& c : cases) {
         CursorLook look = cursorLookOf(c.cursor);
         EXPECT_EQ(look.visibility, c.visibility) << c.name;
-        if (c.visibility > 0) EXPECT_EQ(look.style, c.style) << c.name;
+        if (c.visibility > 0) {
+            EXPECT_EQ(look.style, c.style) << c.name;
+        }
     }
 }
 

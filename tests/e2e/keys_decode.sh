@@ -2,7 +2,7 @@
 # types that tmux, screen and xterm users have; the last screen stays visible
 # after the end with the prompt below it.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
-source "$SOURCE_DIR/tests/e2e/keys_lib.sh"
+source "$SOURCE_DIR/tests/e2e/keys_lib.bash"
 
 # tmux key name | codes of the key text
 KEYS=(
@@ -16,7 +16,6 @@ KEYS=(
 
 # The last run reads the keys by polling, as the program mostly does.
 for run in tmux-256color screen-256color xterm-256color "tmux-256color --poll"; do
-    term=${run%% *}
     # shellcheck disable=SC2086
     start_keytest $run
     n=0

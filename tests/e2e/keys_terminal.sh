@@ -2,7 +2,7 @@
 # window gets a message until it is large enough, and the graphics screen
 # shows as braille that gives way to the exact text screen again.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
-source "$SOURCE_DIR/tests/e2e/keys_lib.sh"
+source "$SOURCE_DIR/tests/e2e/keys_lib.bash"
 
 keytest_pid() {
     local shell

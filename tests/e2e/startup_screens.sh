@@ -3,7 +3,8 @@
 # restored terminal with the shell's output below it.
 . "$(dirname "$0")/lib.sh"
 
-start_program "$BEAMROLL"
+# After the program the terminal must be back in its normal (cooked, echoing) mode.
+start_program "$BEAMROLL; stty -a | grep -Eq '(^| )-(icanon|echo)( |;|\$)' || printf '[sane] '"
 wait_for "Press ENTER key to continue ..."
 expect_row 1 "            ╔════════════════════════════════════════════════════╗"
 expect_row 2 "            ║                                        ▄▄▄▄▄_█▄    ║"
@@ -26,9 +27,12 @@ keys Enter
 wait_for "Option?"
 keys x
 wait_for "[exited]"
-expect_row 2 " ________tm"
-expect_row 3 " BEAMROLL   v2.60 is done"
-# The shell's line comes right below the end screen, at row 25 or after it.
+# The end screen stays in the terminal; the shell's line comes below it (the
+# cursor was left on row 25, so the shell's output scrolls the screen by one).
+top=$(screen_text | grep -n '^ ________tm' | cut -d: -f1)
+[ -n "$top" ] || fail "no end screen"
+expect_row "$((top + 1))" " BEAMROLL   v2.60 is done"
 row=$(screen_text | grep -n '\[exited\]' | cut -d: -f1)
-[ "$row" -ge 25 ] || [ "$row" -ge 4 ] || fail "exit line at row $row"
+[ "$row" -ge 24 ] || fail "the shell's line is at row $row, not below the end screen"
+screen_text | grep -qF "[sane] [exited]" || fail "the terminal was not restored"
 echo "startup screens: ok"

@@ -1,5 +1,5 @@
-# Helpers for the key and terminal tests: run beamroll-keytest in a private
-# tmux server. Source after lib.sh.
+# Helpers for the key and terminal tests (not a test itself, hence .bash):
+# run beamroll-keytest in a private tmux server. Source after lib.sh.
 KEYTEST="$BUILD_DIR/platform/terminal/beamroll-keytest"
 [ -x "$KEYTEST" ] || { echo "FAIL: $KEYTEST not built" >&2; exit 1; }
 

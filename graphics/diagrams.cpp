@@ -1,0 +1,244 @@
+#include "graphics/diagrams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/graphics_screen.h"
+
+namespace graphics {
+
+namespace {
+
+// CINT: nearest integer, halves to the even neighbour.
+int cint(float v) { return int(std::nearbyint(std::clamp(v, -32768.0f, 32767.0f))); }
+
+// Pixel rows of the three diagram areas: where hi is drawn and how far below it lo is.
+struct AreaRows {
+    float top, height;
+};
+constexpr AreaRows kAreas200[3] = {{5, 95}, {105, 50}, {160, 39}};    // 640 x 200
+constexpr AreaRows kAreas350[3] = {{5, 165}, {180, 85}, {275, 70}};   // 720 x 348 and 640 x 350
+
+// The widest picture, in pixels, that leaves room for the labels.
+constexpr int kMaxPictureWidth = 600;
+
+// The help box: 22 x 6 character cells in the top-left corner.
+constexpr int kHelpColumns = 22;
+constexpr int kHelpRows = 6;
+const char* const kHelpLines[4] = {
+    "  Press ANY key to  ",
+    "remove this message.",
+    "  Then press [Esc]  ",
+    "key to get to menu. ",
+};
+
+const std::string kEsc = "\x1b";
+
+const char* const kLabels[3] = {"M", "V", "d"};
+
+int cellWidthOf(const startup::DisplaySetup& d) { return std::max(1, cint(d.cellWidth)); }
+int cellHeightOf(const startup::DisplaySetup& d) { return std::max(1, cint(d.cellHeight)); }
+
+void widen(DiagramArea& a, float v) {
+    if (!std::isfinite(v)) return;  // a faulty value must not spoil the scale
+    a.hi = std::max(a.hi, v);
+    a.lo = std::min(a.lo, v);
+}
+
+// hi maps to the top row, lo to top + height; all-zero values to the top row.
+void fitScale(DiagramArea& a) {
+    if (a.lo < a.hi) {
+        a.scale = a.height / (a.lo - a.hi);
+        a.offset = a.top - a.scale * a.hi;
+    } else {
+        a.scale = 0;
+        a.offset = a.top;
+    }
+}
+
+void placeLabels(DiagramGeometry& g, const startup::DisplaySetup& display) {
+    int cw = cellWidthOf(display), ch = cellHeightOf(display);
+    // Very long bridges reach the screen's edge; the labels stay on it.
+    g.leftLabelColumn = int16_t(std::max(1, g.x0 / cw - 1));
+    g.rightLabelColumn = int16_t(std::min(platform::kColumns, g.xend / cw + 3));
+    auto rowOf = [&](Diagram d) { return cint(g.areas[d].offset) / ch; };
+    g.labelRow[kMoment] = int16_t(std::max(1, rowOf(kMoment)));
+    g.labelRow[kShear] = int16_t(std::max(1, rowOf(kShear)));
+    g.labelRow[kDeflection] = int16_t(std::min<int>(std::max<int>(1, display.textRows), rowOf(kDeflection) + 2));
+}
+
+}  // namespace
+
+int DiagramArea::row(float v) const {
+    float r = v * scale + offset;
+    return cint(std::isfinite(r) ? r : offset);
+}
+
+int DiagramGeometry::stationColumn(int i) const { return cint(float(x0) + float(i) * step); }
+
+DiagramGeometry diagramGeometry(const startup::DisplaySetup& display, const analysis::Envelopes& env,
+                                int lastStation) {
+    DiagramGeometry g;
+    int n = std::clamp(lastStation, 0, analysis::kLastStationLimit);
+    g.lastStation = int16_t(n);
+
+    const AreaRows* rows = display.graphicsMode == 2 ? kAreas200 : kAreas350;
+    for (int d = 0; d < 3; ++d) {
+        g.areas[d].top = rows[d].top;
+        g.areas[d].height = rows[d].height;
+    }
+    // Ranges start at 0, so every zero line lies inside its area.
+    for (int i = 0; i <= n; ++i) {
+        widen(g.areas[kMoment], env.maxPositiveMoment(i));
+        widen(g.areas[kMoment], env.maxNegativeMoment(i));
+        widen(g.areas[kShear], env.maxShear(i));
+        widen(g.areas[kDeflection], env.maxDeflection(i));
+    }
+    for (auto& a : g.areas) fitScale(a);
+
+    // The largest whole number of pixels per station that fits; beyond that
+    // every second station, one pixel apart.
+    if (n > kMaxPictureWidth) {
+        g.step = 0.5f;
+        g.stride = 2;
+    } else {
+        int step = 5;
+        while (step > 1 && n * step > kMaxPictureWidth) --step;
+        g.step = float(step);
+        g.stride = 1;
+    }
+    // Centred on the screen.
+    float width = float(n) * g.step;
+    g.x0 = int16_t(cint(display.maxX - 1 - width) / 2);
+    g.xend = int16_t(cint(float(g.x0) + width));
+    placeLabels(g, display);
+    return g;
+}
+
+SupportGap supportGap(const DiagramGeometry& g, float spanEnd) {
+    int s = cint(spanEnd * 2);  // the support's station
+    float a = float(g.x0) + float(s) * g.step - 1;
+    return {a, a + 2};
+}
+
+bool graphicsAvailable(console::Console& con, const startup::DisplaySetup& display) {
+    switch (display.graphicsMode) {
+    case 2:
+    case 9: return true;
+    case 3: return con.pc().facts.herculesDriver;
+    default: return false;
+    }
+}
+
+namespace {
+
+// A double frame whose upright strokes are two pixels wide, and four lines of text.
+void drawHelpBox(console::Console& con, platform::GraphicsScreen& screen, const startup::DisplaySetup& d) {
+    float w = kHelpColumns * d.cellWidth, h = kHelpRows * d.cellHeight;
+    screen.drawBox(2, 2, w - 2, h - 4);
+    screen.drawBox(3, 2, w - 3, h - 4);
+    screen.drawBox(5, 4, w - 5, h - 6);
+    screen.drawBox(6, 4, w - 6, h - 6);
+    for (int k = 0; k < 4; ++k) {
+        con.moveCursor(2 + k, 2);
+        con.putText(kHelpLines[k], true);
+    }
+}
+
+void saveCorner(const platform::GraphicsScreen& screen, const startup::DisplaySetup& d,
+                std::vector<uint16_t>& buffer) {
+    screen.saveBlock(0, 0, kHelpColumns * cellWidthOf(d) - 1, kHelpRows * cellHeightOf(d) - 1, buffer);
+}
+
+// One vertical stroke per drawn station: the moment band between the
+// positive and negative envelopes, shear and deflection as bars from their zero lines.
+void drawStations(platform::GraphicsScreen& screen, const DiagramGeometry& g, const analysis::Envelopes& env) {
+    const auto& m = g.areas[kMoment];
+    const auto& v = g.areas[kShear];
+    const auto& d = g.areas[kDeflection];
+    for (int i = 0; i <= g.lastStation; i += g.stride) {
+        int x = g.stationColumn(i);
+        screen.drawLine(x, m.row(env.maxPositiveMoment(i)), x, m.row(env.maxNegativeMoment(i)));
+        screen.drawLine(x, v.row(env.maxShear(i)), x, cint(v.offset));
+        screen.drawLine(x, cint(d.offset), x, d.row(env.maxDeflection(i)));
+    }
+}
+
+void drawZeroLines(platform::GraphicsScreen& screen, const DiagramGeometry& g) {
+    for (const auto& a : g.areas) screen.drawLine(g.x0, a.offset, g.xend, a.offset);
+}
+
+void drawLabels(console::Console& con, const DiagramGeometry& g) {
+    for (int d = 0; d < 3; ++d) {
+        for (int column : {g.leftLabelColumn, g.rightLabelColumn}) {
+            con.moveCursor(g.labelRow[d], column);
+            con.putText(kLabels[d]);
+        }
+    }
+}
+
+// Each interior support shows as a three-pixel gap in the zero lines.
+void drawSupportGaps(platform::GraphicsScreen& screen, const DiagramGeometry& g, const entry::BridgeData& bridge) {
+    int spans = std::clamp<int>(bridge.spanCount, 0, int(bridge.spanEnd.size()) - 1);
+    for (int j = 1; j < spans; ++j) {
+        SupportGap gap = supportGap(g, bridge.spanEnd[j]);
+        for (const auto& a : g.areas) screen.drawLine(gap.first, a.offset, gap.last, a.offset, 0);
+    }
+}
+
+// The picture stays; keys only swap the help box into the corner and out.
+// Esc leaves; any other key shows the box, the next key (Esc too) removes it.
+void browse(console::Console& con, platform::GraphicsScreen& screen, startup::DisplaySetup& d) {
+    if (con.waitAnyKey() == kEsc) return;
+    saveCorner(screen, d, d.saveBufferB);
+    do {
+        screen.restoreBlock(0, 0, d.saveBufferA);
+        con.waitAnyKey();
+        screen.restoreBlock(0, 0, d.saveBufferB);
+    } while (con.waitAnyKey() != kEsc);
+}
+
+void showNoGraphicsNotice(console::Console& con) {
+    con.putText("  No graphics screen is available on this display. Press any key to continue. ", true);
+    con.flushKeys();
+    con.waitAnyKey();
+}
+
+}  // namespace
+
+void drawDiagrams(console::Console& con, startup::DisplaySetup& display, const entry::BridgeData& bridge,
+                  const analysis::Envelopes& env, const analysis::GridState& grid) {
+    platform::GraphicsScreen* screen = con.pc().graphics();
+    if (!screen) return;
+    con.clearScreen();
+    drawHelpBox(con, *screen, display);
+    saveCorner(*screen, display, display.saveBufferA);
+    con.clearScreen();
+
+    DiagramGeometry g = diagramGeometry(display, env, grid.lastStation);
+    drawStations(*screen, g, env);
+    drawZeroLines(*screen, g);
+    drawLabels(con, g);
+    drawSupportGaps(*screen, g, bridge);
+}
+
+void showDiagrams(console::Console& con, startup::DisplaySetup& display, const entry::BridgeData& bridge,
+                  const analysis::Envelopes& env, const analysis::GridState& grid) {
+    con.putText("", true);
+    con.putText("  Do you want screen graphics? Y/N ", true);
+    if (!con.askYesNo()) return;
+    if (!graphicsAvailable(con, display)) {
+        showNoGraphicsNotice(con);
+        return;
+    }
+    auto& pc = con.pc();
+    pc.setScreenMode(display.graphicsMode);
+    con.setTextRows(display.textRows);
+    drawDiagrams(con, display, bridge, env, grid);
+    if (platform::GraphicsScreen* screen = pc.graphics()) browse(con, *screen, display);
+    con.setTextRows(25);
+    pc.setScreenMode(0);
+}
+
+}  // namespace graphics
