@@ -1,5 +1,6 @@
 #include "analysis/progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -134,10 +135,13 @@ void showNotice(console::Console& con, const char* message) {
 
 }  // namespace
 
+// An analysis always takes some time, but a short one can start and end on
+// the same reading of the clock (seconds since midnight held in single
+// precision); it took less than 1 minute, never "less than 0".
 float elapsedMinutesBetween(float startTime, float endTime) {
     float minutes = (endTime - startTime) / 60.0f;
     if (minutes < 0) minutes += 1440.0f;
-    return std::nearbyint(minutes + 0.5f);
+    return std::max(1.0f, std::nearbyint(minutes + 0.5f));
 }
 
 std::unique_ptr<ProgressObserver> makeProgressDisplay(console::Console& con, int16_t coprocessorType,

@@ -30,8 +30,8 @@ AnalysisOutcome runAnalysis(console::Console& con, entry::BridgeData& bridge, in
                             SpanResults& spans, Envelopes& env, GridState& grid, Timing& timing);
 
 // Analysis time in whole minutes: (end - start)/60, plus 1440 when the clock
-// passed midnight, then CINT(x + 0.5), so any run of more than 0 seconds and
-// less than a minute counts as 1.
+// passed midnight, then CINT(x + 0.5), and at least 1, so any run shorter than
+// a minute counts as 1.
 float elapsedMinutesBetween(float startTime, float endTime);
 
 // The progress display as the engine's observer, as runAnalysis uses it (for

@@ -214,7 +214,7 @@ TEST(ProgressTiming, ElapsedMinutesRule) {
         {86370, 45, 2},      // across midnight: 1.25 min
         {0, 120, 2},         // exactly 2.0 min: CINT(2.5) is the even 2
         {600, 780, 4},       // exactly 3.0 min: CINT(3.5) is the even 4
-        {0, 0, 0},           // no time at all
+        {0, 0, 1},           // the same clock reading: still less than 1 minute
         {1000, 1001, 1},     // any run shorter than a minute counts as 1
         {1000, 1059, 1},
         {0, 90, 2},          // 1.5 min: CINT(2.0)

@@ -1,6 +1,5 @@
 #include "batch/batch.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -26,16 +25,12 @@ namespace {
 
 using nlohmann::json;
 
-// The report's date and time from SOURCE_DATE_EPOCH (UTC), so that a run can
-// be reproduced; the seconds still advance with the run, so the analysis
-// time reads as it would on the console.
+// The report's date and time from SOURCE_DATE_EPOCH (UTC), held still, so
+// that a run can be reproduced byte for byte.
 class EpochClock : public platform::Clock {
 public:
-    explicit EpochClock(long long epoch) : epoch_(epoch), start_(std::chrono::steady_clock::now()) {}
-    double secondsSinceMidnight() override {
-        double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        return double(epoch_ % 86400) + run;
-    }
+    explicit EpochClock(long long epoch) : epoch_(epoch) {}
+    double secondsSinceMidnight() override { return double(epoch_ % 86400); }
     std::string dateText() override { return format("%m-%d-%Y"); }
     std::string timeText() override { return format("%H:%M:%S"); }
 
@@ -49,7 +44,6 @@ private:
         return buf;
     }
     long long epoch_;
-    std::chrono::steady_clock::time_point start_;
 };
 
 std::unique_ptr<platform::Clock> makeClock() {

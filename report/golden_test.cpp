@@ -317,9 +317,13 @@ entry::BridgeData twoSpanLaneImpact() {
     entry::BridgeData b = makeBridge({40.3f, 60.4f}, {{0, 18}});
     b.laneLoad = 0.64f;
     b.impactEnabled = 1;
-    b.impactFactor[1] = 1.30f;  // 50 / (40.3 + 125) capped at 0.30
-    b.impactFactor[2] = 1.27f;  // 50 / (60.4 + 125)
-    for (int s = 1; s <= 2; ++s) b.deadLoad[s] = 1.0f + b.impactFactor[s] * b.laneLoad;
+    // AASHTO impact 1 + 50 / (L + 125), at most 1.3, in single precision as the
+    // input checks form it: 1.30 (capped) and 1.2697 for the spans as typed.
+    for (int s = 1; s <= 2; ++s) {
+        float factor = 50.0f / (b.spanEnd[s] - b.spanEnd[s - 1] + 125.0f) + 1;
+        b.impactFactor[s] = factor > 1.3f ? 1.3f : factor;
+        b.deadLoad[s] = 1.0f + b.impactFactor[s] * b.laneLoad;
+    }
     b.relativeEI[2] = 1.5f;
     b.vehicleName = "HS20LANE";
     return b;

@@ -11,8 +11,10 @@ BIN=$BUILD_DIR/startup/beamroll
 
 work=$(mktemp -d /tmp/beamroll_report_print.XXXXXX)
 session=beamroll_report_print_$$
+# A private tmux server, so that the test never touches the user's own.
+tmux() { command tmux -L "$session" -f /dev/null "$@"; }
 cleanup() {
-    tmux kill-session -t "$session" 2>/dev/null || true
+    tmux kill-server 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,0 +1,192 @@
+#include "batch/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A scratch directory that the real beamroll-batch runs in.
+struct BatchRun : ::testing::Test {
+    fs::path dir;
+    std::string err;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("batch_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the binary with `args` in the scratch directory; returns its exit status.
+    int run(const std::string& args, const std::string& env = "SOURCE_DATE_EPOCH=1710408360") {
+        std::string cmd = "cd '" + dir.string() + "' && env " + env + " '" BEAMROLL_BATCH_BINARY "' " + args +
+                          " >stdout.txt 2>stderr.txt";
+        int status = std::system(cmd.c_str());
+        err = readFile(dir / "stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> filesBesidesOutput() {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir)) {
+            auto n = e.path().filename().string();
+            if (n != "stdout.txt" && n != "stderr.txt" && n != "case.json" && n != "7.veh") names.push_back(n);
+        }
+        return names;
+    }
+};
+
+std::string data(const std::string& name) { return std::string(BEAMROLL_TEST_DATA) + "/" + name; }
+
+// The golden reports, whose numbers the report tests check against an
+// independent beam reference, come out of beamroll-batch byte for byte when
+// the case is typed as a user would type it.
+TEST_F(BatchRun, GoldenReportsByteForByte) {
+    const char* cases[] = {"hs20_one_span", "two_span_lane_impact", "stationary_left", "l90_three_pages"};
+    fs::copy_file(data("batch/7.veh"), dir / "7.veh");
+    for (const char* c : cases) {
+        std::string json = data(std::string("batch/") + c + ".json");
+        ASSERT_EQ(run("'" + json + "' -o out.rpt"), 0) << c << ": " << err;
+        EXPECT_TRUE(readFile(dir / "out.rpt") == readFile(data(std::string("reports/") + c + ".rpt")))
+            << c << " differs from its golden report";
+    }
+}
+
+TEST_F(BatchRun, ReportGoesToTheOutputFieldsFileOrToStandardOutput) {
+    writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["20", "1", "0"]], "output": "c:run1.out"})");
+    ASSERT_EQ(run("case.json"), 0) << err;
+    // The field takes letters in upper case, as the editor does; the drive is dropped.
+    std::string file = readFile(dir / "RUN1.OUT");
+    EXPECT_NE(file.find("  File (Project) Name : C:RUN1.OUT    \r\n"), std::string::npos);
+    ASSERT_EQ(run("case.json -o -"), 0) << err;
+    EXPECT_EQ(readFile(dir / "stdout.txt"), file);
+
+    writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["20", "1", "0"]]})");
+    fs::remove(dir / "RUN1.OUT");
+    ASSERT_EQ(run("case.json"), 0) << err;  // "NUL": no report file
+    EXPECT_TRUE(filesBesidesOutput().empty());
+}
+
+// The stored results agree with what the report prints for the same case.
+TEST_F(BatchRun, JsonResultsMatchTheReport) {
+    writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["40", "1", "0"], ["60", "1", "0"]]})");
+    ASSERT_EQ(run("case.json -o out.rpt --json out.json"), 0) << err;
+    auto j = nlohmann::json::parse(readFile(dir / "out.json"));
+    ASSERT_EQ(j["lastStation"], 200);
+    ASSERT_EQ(j["stations"].size(), 201u);
+    ASSERT_EQ(j["supports"].size(), 3u);
+    std::string report = readFile(dir / "out.rpt");
+    // Reaction lines: " ###.# " support, location, " #####.#" reaction.
+    char line[128];
+    for (int s = 0; s < 3; ++s) {
+        auto sup = j["supports"][s];
+        float loc = sup["maxReactionLocation"], r = sup["maxReaction"];
+        float x = sup["x"];
+        bool left = loc < 0;
+        std::snprintf(line, sizeof line, " %5.1f  %5.1f%c %7.1f\r\n", x, left ? -loc - 28.0f : loc, left ? 'L' : ' ', r);
+        EXPECT_NE(report.find(line), std::string::npos) << "[" << line << "]";
+    }
+    // Station 80 (the middle support) in the detail table.
+    auto st = j["stations"][80];
+    EXPECT_EQ(st["x"], 40.0);
+    float m = st["maxNegativeMoment"];
+    std::snprintf(line, sizeof line, " %7.1f", m);
+    size_t row = report.find("\r\n  40.0   1  40.0");
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_NE(report.substr(row, 80).find(line), std::string::npos) << line;
+    // The summary's largest positive moment of span 2 is the largest over its stations.
+    float best = 0;
+    for (int k = 80; k <= 200; ++k) best = std::max(best, float(j["stations"][k]["maxPositiveMoment"]));
+    std::snprintf(line, sizeof line, "         2             %8.1f", best);
+    EXPECT_NE(report.find(line), std::string::npos) << line;
+}
+
+TEST_F(BatchRun, InputErrorsNameTheFaultAndWriteNothing) {
+    struct {
+        const char* caseText;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {R"({"vehicle": "a", "spans": [["123456", "1", "0"]], "output": "X.OUT"})", 1, "span 1 length: \"123456\""},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "factor": "1x", "output": "X.OUT"})", 1, "factor: \"1x\""},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "impact": "maybe", "output": "X.OUT"})", 1, "impact"},
+        {R"({"vehicle": "a", "spans": [], "output": "X.OUT"})", 1, "Need at least 1 span"},
+        {R"({"vehicle": "a", "spans": [["40", "0", "0"]], "output": "X.OUT"})", 1, "Relative EI of span 1 must be > 0"},
+        {R"({"vehicle": "u", "axles": [["0", "0"]], "spans": [["40", "1", "0"]], "output": "X.OUT"})", 1, "Need at least 1 load"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "position": "200", "output": "X.OUT"})", 1, "Vehicle is OFF the bridge!"},
+        {R"({"vehicle": "5", "spans": [["40", "1", "0"]], "output": "X.OUT"})", 2, "5.veh NOT found!"},
+        {R"({"vehicle": "q", "spans": [["40", "1", "0"]], "output": "X.OUT"})", 2, "unknown vehicle"},
+        {R"({"vehicle": "u", "spans": [["40", "1", "0"]], "output": "X.OUT"})", 2, "needs \"axles\""},
+        {R"({"vehicle": "a", "spans": [["40", "1"]], "output": "X.OUT"})", 2, "list of 3 texts"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "colour": "red"})", 2, "unknown key \"colour\""},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": "X.OUT",)", 2, "not valid JSON"},
+        {R"({"spans": [["40", "1", "0"]]})", 2, "\"vehicle\" is missing"},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir / "case.json", c.caseText);
+        EXPECT_EQ(run("case.json --json out.json"), c.exitCode) << c.caseText << "\n" << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.caseText << "\n" << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(filesBesidesOutput().empty()) << c.caseText;
+    }
+}
+
+TEST_F(BatchRun, UsageFaults) {
+    EXPECT_EQ(run(""), 2);
+    EXPECT_NE(err.find("usage: beamroll-batch CASE.json"), std::string::npos);
+    EXPECT_EQ(run("a.json --frob"), 2);
+    EXPECT_NE(err.find("unknown option --frob"), std::string::npos);
+    EXPECT_EQ(run("missing.json"), 2);
+    EXPECT_NE(err.find("cannot read missing.json"), std::string::npos);
+    EXPECT_EQ(run("a.json -o"), 2);
+}
+
+TEST_F(BatchRun, PngOfTheDiagramsOrARefusalWithoutGraphics) {
+    writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["40", "1", "0"], ["60", "1", "0"]]})");
+    ASSERT_EQ(run("case.json --png out.png", "BEAMROLL_ADAPTER=cga"), 0) << err;
+    std::string png = readFile(dir / "out.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // IHDR: width and height of the mode 2 screen, big-endian.
+    auto be32 = [&](size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+               (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 640u);
+    EXPECT_EQ(be32(20), 200u);
+    fs::remove(dir / "out.png");
+    EXPECT_EQ(run("case.json --png out.png", "BEAMROLL_ADAPTER=mda"), 2);
+    EXPECT_NE(err.find("no graphics screen"), std::string::npos);
+    EXPECT_TRUE(filesBesidesOutput().empty());
+}
+
+TEST(BatchFields, TextsAreTakenAsTheEditorTakesThem) {
+    entry::FormState form;
+    form.fieldTable[34] = {"\x10", 10, 1, 22, 49, "N"};
+    form.fieldTable[33] = {"\x10", 12, 7, 20, 37, "0      "};
+    std::string error;
+    EXPECT_TRUE(batch::setField(form, 34, "y", error));
+    EXPECT_EQ(form.fieldTable[34].value, "Y");
+    EXPECT_TRUE(batch::setField(form, 33, "35l", error));
+    EXPECT_EQ(form.fieldTable[33].value, "35L    ");
+    EXPECT_FALSE(batch::setField(form, 33, "35x", error));
+    EXPECT_NE(error.find("position"), std::string::npos);
+    EXPECT_FALSE(batch::setField(form, 33, "12345678", error));
+    EXPECT_NE(error.find("wider than its 7 characters"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# One case typed into BEAMROLL in tmux and the same case through
+# beamroll-batch give the same report, but for the date, the time and the
+# analysis minutes.
+. "$(dirname "$0")/lib.sh"
+
+start_program "$BEAMROLL"
+wait_for "Press ENTER key to continue ..."
+keys Enter
+wait_for "calculates shear, moment, and"
+keys Enter
+wait_for "Option?"
+keys a
+wait_for "HS 20-44"
+sleep 0.3
+# Span 1: 40 ft; span 2 (field 4): 60 ft, relative EI 1.5 (field 5), dead load 0.8 (field 6).
+for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.05; done
+# On to field 31, the report file name.
+for _ in $(seq 7 31); do keys Tab; sleep 0.03; done
+for k in C A S E 2 . O U T C-End; do keys "$k"; sleep 0.05; done
+keys Escape
+wait_for "Do you want output to be printed now? Y/N"
+keys n
+wait_for "Do you want screen graphics? Y/N"
+keys n
+wait_for "Option?"
+keys x
+wait_for "is done"
+
+cat > "$E2E_DIR/case.json" <<'JSON'
+{
+  "vehicle": "a",
+  "spans": [["40", "1", "0"], ["60", "1.5", "0.8"]],
+  "output": "CASE2.OUT"
+}
+JSON
+(cd "$E2E_DIR" && "$BUILD_DIR/batch/beamroll-batch" case.json -o batch.rpt) || fail "beamroll-batch failed"
+
+mask() {
+    sed -E 's/[0-9]{2}-[0-9]{2}-[0-9]{4}   [0-9]{2}:[0-9]{2}/DATE TIME/; s/took less than +[0-9]+ minute/took less than N minute/' "$1"
+}
+[ -s "$E2E_DIR/CASE2.OUT" ] || fail "no interactive report"
+if ! diff <(mask "$E2E_DIR/CASE2.OUT") <(mask "$E2E_DIR/batch.rpt") >"$E2E_DIR/diff.txt"; then
+    cat "$E2E_DIR/diff.txt" >&2
+    fail "the reports differ"
+fi
+grep -q "60.0" "$E2E_DIR/batch.rpt" || fail "the case did not reach the report"
+echo "batch and interactive reports agree"
