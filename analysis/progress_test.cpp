@@ -136,7 +136,7 @@ TEST_F(ProgressTest, TimingAndReportValues) {
     ASSERT_EQ(run(b, 387), AnalysisOutcome::Completed);
     EXPECT_FLOAT_EQ(r.timing.startTime, 13 * 3600 + 45 * 60 + 30.4f);
     EXPECT_FLOAT_EQ(r.timing.endTime, 13 * 3600 + 45 * 60 + 30.4f);
-    EXPECT_EQ(r.timing.elapsedMinutes, 0);  // CINT(0 + 0.5), halves to even
+    EXPECT_EQ(r.timing.elapsedMinutes, 1);  // no time on the clock: still "less than 1 minute"
     EXPECT_EQ(r.timing.reportDate, "03-14-1989");
     EXPECT_EQ(r.timing.reportTime, "13:45");
     EXPECT_EQ(r.timing.reportFileName, "CASE1.OUT     ");
