@@ -16,8 +16,15 @@ trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen_text >&2 || true; exit 1; }
 
 # start_program "command" [TERM]: in an 80 x 25 pane, working directory $E2E_DIR.
+# Each start gets a tmux server of its own: starting a server on the socket of
+# one that is still going down can fail.
+E2E_RUN=0
+E2E_BASE=$E2E_SOCKET
 start_program() {
     local cmd=$1 term=${2:-tmux-256color}
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_RUN=$((E2E_RUN + 1))
+    E2E_SOCKET="${E2E_BASE}_$E2E_RUN"
     tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x 80 -y 25 -c "$E2E_DIR" \
         "env TERM=$term $cmd; echo '[exited]'; sleep 30"
 }

@@ -23,7 +23,7 @@ to_menu() {
     keys Enter
     wait_for "Option?"
 }
-restart() { tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; start_program "$BEAMROLL"; to_menu; }
+restart() { start_program "$BEAMROLL"; to_menu; }
 
 [ -x "$BEAMROLL" ] || { echo "FAIL: $BEAMROLL not built" >&2; exit 1; }
 
