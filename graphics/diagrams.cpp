@@ -40,10 +40,16 @@ const char* const kLabels[3] = {"M", "V", "d"};
 int cellWidthOf(const startup::DisplaySetup& d) { return std::max(1, cint(d.cellWidth)); }
 int cellHeightOf(const startup::DisplaySetup& d) { return std::max(1, cint(d.cellHeight)); }
 
+// A faulty (non-finite) value must not spoil the scale.
+void raiseHigh(DiagramArea& a, float v) {
+    if (std::isfinite(v)) a.hi = std::max(a.hi, v);
+}
+void lowerLow(DiagramArea& a, float v) {
+    if (std::isfinite(v)) a.lo = std::min(a.lo, v);
+}
 void widen(DiagramArea& a, float v) {
-    if (!std::isfinite(v)) return;  // a faulty value must not spoil the scale
-    a.hi = std::max(a.hi, v);
-    a.lo = std::min(a.lo, v);
+    raiseHigh(a, v);
+    lowerLow(a, v);
 }
 
 // hi maps to the top row, lo to top + height; all-zero values to the top row.
@@ -88,10 +94,11 @@ DiagramGeometry diagramGeometry(const startup::DisplaySetup& display, const anal
         g.areas[d].top = rows[d].top;
         g.areas[d].height = rows[d].height;
     }
-    // Ranges start at 0, so every zero line lies inside its area.
+    // Ranges start at 0, so every zero line lies inside its area. The moment
+    // band's top comes from the positive envelope only, its bottom from the negative one.
     for (int i = 0; i <= n; ++i) {
-        widen(g.areas[kMoment], env.maxPositiveMoment(i));
-        widen(g.areas[kMoment], env.maxNegativeMoment(i));
+        raiseHigh(g.areas[kMoment], env.maxPositiveMoment(i));
+        lowerLow(g.areas[kMoment], env.maxNegativeMoment(i));
         widen(g.areas[kShear], env.maxShear(i));
         widen(g.areas[kDeflection], env.maxDeflection(i));
     }

@@ -87,6 +87,21 @@ TEST(DiagramGeometry, HorizontalPlacement) {
     }
 }
 
+// The moment band's top is the largest positive-envelope value and its bottom
+// the smallest negative-envelope value; the other envelope never widens them.
+TEST(DiagramGeometry, MomentRangeFromEachEnvelope) {
+    Case c(100);
+    c.env->maxPositiveMoment(10) = 40;
+    c.env->maxNegativeMoment(10) = -20;
+    c.env->maxNegativeMoment(20) = 60;   // above every positive value
+    c.env->maxPositiveMoment(30) = -50;  // below every negative value
+    auto g = diagramGeometry(startup::displaySetupFor(2), *c.env, 100);
+    EXPECT_EQ(g.areas[kMoment].hi, 40);
+    EXPECT_EQ(g.areas[kMoment].lo, -20);
+    EXPECT_EQ(g.areas[kMoment].row(40), 5);
+    EXPECT_EQ(g.areas[kMoment].row(-20), 100);
+}
+
 // A simple span has no negative moment; in a moving analysis shears are
 // magnitudes and deflections 0 or below: moment and shear zero lines at the
 // bottom of their areas, the deflection zero line at the top.

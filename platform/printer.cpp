@@ -42,7 +42,9 @@ bool lpHasDefaultDestination() {
         if (v && *v) return true;
     }
     if (!onPath("lpstat")) return false;
-    CommandResult r = runCommand("lpstat -d", "", 5);
+    // The answer is matched as text: asked in the C locale so that a
+    // translated lpstat still names its default destination in these words.
+    CommandResult r = runCommand("LC_ALL=C lpstat -d", "", 5);
     return r.exitStatus == 0 && r.output.find("system default destination:") != std::string::npos;
 }
 

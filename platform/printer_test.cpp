@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -65,6 +69,54 @@ TEST(PrinterSetting, UnsetOrEmptyIsTheDefault) {
     if (system("command -v lp >/dev/null 2>&1") != 0) {
         EXPECT_EQ(d.kind, PrinterTarget::Kind::File);
         EXPECT_EQ(d.text, "LPT1.PRN");
+    }
+}
+
+// A stand-in print system on PATH: lp, and an lpstat that answers in
+// another language unless it is asked in the C locale.
+struct FakePrintSystem {
+    FakePrintSystem(const std::string& defaultAnswer, const std::string& translatedAnswer) {
+        script("lp", "cat >/dev/null");
+        script("lpstat", "if [ \"$LC_ALL\" = C ]; then echo '" + defaultAnswer + "'; else echo '" +
+                             translatedAnswer + "'; fi");
+        for (const char* name : {"PATH", "LPDEST", "PRINTER", "LC_ALL"}) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        setenv("PATH", (dir.path.string() + ":/usr/bin:/bin").c_str(), 1);
+        unsetenv("LPDEST");
+        unsetenv("PRINTER");
+        setenv("LC_ALL", "de_DE.UTF-8", 1);
+    }
+    ~FakePrintSystem() {
+        for (const auto& [name, value] : saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    void script(const std::string& name, const std::string& body) {
+        std::ofstream(dir.file(name)) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(dir.file(name), fs::perms::owner_all);
+    }
+    TempDir dir;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST(PrinterSetting, DefaultIsLpOnlyWhenThePrintSystemHasADefaultDestination) {
+    struct Row {
+        std::string answer;  // lpstat -d in the C locale
+        PrinterTarget::Kind kind;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"system default destination: office", PrinterTarget::Kind::Command, "lp"},
+        {"no system default destination", PrinterTarget::Kind::File, "LPT1.PRN"},
+    };
+    for (const auto& row : rows) {
+        FakePrintSystem cups(row.answer, "Standardziel des Systems: office");
+        PrinterTarget t = defaultPrinter();
+        EXPECT_EQ(t.kind, row.kind) << row.answer;
+        EXPECT_EQ(t.text, row.text) << row.answer;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "entry/numeric.h"
@@ -32,7 +33,7 @@ void showVersionMessage(console::Console& con) {
 
 void reportMissingHerculesDriver(console::Console& con) {
     con.putText("Please run MSHERC.COM and start again for graphics!", true);
-    con.putText("Press ENTER key to continue ... ", true);
+    con.putText("Press ENTER key to continue ... ");  // the cursor waits after the prompt
     con.waitForEnter();
 }
 
@@ -42,7 +43,10 @@ int16_t parseStartSwitch(const std::string& commandLine) {
     std::string s = trimBlanks(commandLine);
     if (s.size() > 1 && s[0] == '/') s.erase(0, 1);
     if (s.empty()) return 0;
-    return int16_t(std::nearbyint(entry::numericValue(s)));
+    // CINT into 16 bits; a number beyond them is held at the nearest end
+    // rather than converted out of range.
+    double value = std::clamp(entry::numericValue(s), -32768.0, 32767.0);
+    return int16_t(std::nearbyint(value));
 }
 
 int16_t graphicsModeFor(uint8_t adapterCode) {

@@ -14,6 +14,8 @@ TEST(StartSwitch, CommandLines) {
         {"", 0}, {"2", 2}, {"/2", 2}, {" /2 ", 2}, {"/6", 6}, {"/1", 1}, {"/4", 4},
         {"/", 0},  // a lone slash is not stripped and reads as 0
         {"3xyz", 3}, {"abc", 0}, {"2.5", 2}, {"3.5", 4}, {"/ 2", 2},
+        // Beyond 16 bits: held at the ends, never converted out of range.
+        {"99999", 32767}, {"/1e999", 32767}, {"-70000", -32768}, {"32767.4", 32767},
     };
     for (auto c : cases) EXPECT_EQ(startup::parseStartSwitch(c.line), c.expected) << '"' << c.line << '"';
 }
@@ -113,6 +115,9 @@ TEST(Startup, HerculesWithoutDriverWaitsForEnterAndKeepsMode3) {
     EXPECT_EQ(startup::startup(con, s), StartupOutcome::Continue);
     EXPECT_EQ(h.row(1).substr(0, 51), "Please run MSHERC.COM and start again for graphics!");
     EXPECT_EQ(h.row(2).substr(0, 32), "Press ENTER key to continue ... ");
+    // The cursor waits after the prompt's trailing blank.
+    EXPECT_EQ(h.pc.text.cursor.row, 2);
+    EXPECT_EQ(h.pc.text.cursor.column, 33);
     EXPECT_EQ(h.countSounds("bell"), 2);
     EXPECT_EQ(s.herculesDriverPresent, 0);
     EXPECT_EQ(s.displaySetup.graphicsMode, 3);

@@ -255,7 +255,12 @@ void TerminalBackend::drawCell(int row, int column, Cell cell) {
 }
 
 void TerminalBackend::placeCursor() {
-    const Cursor& c = shownCursor_;
+    Cursor c = shownCursor_;
+    // Just past column 80 the next character goes to column 1 of the next row.
+    if (c.column == kColumns + 1 && c.row < shownRows_) {
+        c.column = 1;
+        ++c.row;
+    }
     CursorLook look = cursorLookOf(c);
     bool inside = c.row >= 1 && c.row <= shownRows_ && c.column >= 1 && c.column <= kColumns;
     if (!inside) look.visibility = 0;
