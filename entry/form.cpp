@@ -99,7 +99,9 @@ void showForm(console::Console& con, const FormState& form) {
     con.clearScreen();
     for (int r = 0; r < int(kTemplate.size()); ++r) con.pokeText(r + 1, 1, kTemplate[r]);
     con.moveCursor(3, 60);
-    con.putText(form.vehicleName, true);
+    // A vehicle file's name may be of any length: on the form it is cut at
+    // the right edge, so that it cannot run over the rows below.
+    con.putText(std::string_view(form.vehicleName).substr(0, platform::kColumns - 60 + 1), true);
     con.moveCursor(10, 39);
     con.putText("#.##");    // mask over the distribution factor
     con.moveCursor(19, 38);

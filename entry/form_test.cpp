@@ -104,6 +104,14 @@ TEST_F(FormTest, VehicleNameStandsAtRow3Column60) {
     EXPECT_EQ(h.row(3).substr(70, 4), "Data");
 }
 
+TEST_F(FormTest, ALongVehicleNameIsCutAtTheRightEdge) {
+    form.vehicleName = "Permit vehicle of the county road department, 2026";
+    show({k::kEsc});
+    EXPECT_EQ(h.row(3).substr(59), "Permit vehicle of the");
+    EXPECT_EQ(h.row(4).substr(0, 79), "  Span Length EI(rel) Dead Load                         Axle Spacing Axle Load ");
+    EXPECT_EQ(form.vehicleName, "Permit vehicle of the county road department, 2026");  // the report keeps it whole
+}
+
 TEST_F(FormTest, OutcomesAndValuesKeptBetweenCalls) {
     EXPECT_EQ(show({"4", "0", k::f(10)}), entry::EditOutcome::Leave);
     EXPECT_EQ(form.fieldTable[1].value, "0    ");  // F10 drops the field being edited

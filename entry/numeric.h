@@ -1,8 +1,10 @@
-// The string-to-number rule used for every number the user types (form
-// fields, the start switch, vehicle files, "Factor.Imp"): blanks, tabs and
-// line feeds are skipped wherever they stand; then an optional sign, digits
-// with at most one decimal point and an optional exponent; reading stops at
-// the first character that does not fit. A text without a number gives 0.
+// The string-to-number rule used for every number typed into the form (the
+// axle texts loaded from vehicle files among them) and for the start switch;
+// each "Factor.Imp" item must be a number and nothing else (numberItem). Blanks,
+// tabs and line feeds are skipped wherever they stand; then an optional sign,
+// digits with at most one decimal point and an optional exponent; reading
+// stops at the first character that does not fit. A text without a number
+// gives 0.
 #pragma once
 
 #include <string_view>

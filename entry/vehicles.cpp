@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry/keyentry.h"
 #include "entry/seqinput.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -98,9 +99,14 @@ std::string withoutTrailingBlanks(std::string s) {
     return s;
 }
 
-// Axle a's spacing or load item, checked against its field width.
-bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, std::string& out,
-                  std::string& fault) {
+// Axle a's spacing or load item, checked against its field: its width, and
+// the characters the field takes (a spacing cannot be negative, a load cannot
+// carry an exponent that no one could type into the form).
+constexpr int kSpacingType = 11;  // the form's axle spacing fields: digits, ". "
+constexpr int kLoadType = 9;      // its axle load fields: digits, "-. "
+
+bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, int fieldType,
+                  std::string& out, std::string& fault) {
     auto item = in.readItem();
     if (!item) {
         fault = " ends before the " + std::string(what) + " of axle " + std::to_string(a) + "!";
@@ -111,6 +117,15 @@ bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, st
         fault = ": " + std::string(what) + " of axle " + std::to_string(a) + " " + shown(out) +
                 " is longer than " + std::to_string(width) + " characters!";
         return false;
+    }
+    for (char ch : out) {
+        uint8_t b = uint8_t(ch);
+        if (b >= 'a' && b <= 'z') b = uint8_t(b - 32);
+        if (!fieldAccepts(fieldType, b)) {
+            fault = ": " + std::string(what) + " of axle " + std::to_string(a) + " " + shown(out) +
+                    " is not a number the form takes!";
+            return false;
+        }
     }
     return true;
 }
@@ -193,8 +208,8 @@ std::optional<Vehicle> parseVehicleFile(const std::string& text, std::string& fa
     v.vehicleName = *name;
     v.axleCount = int16_t(*n < 0 ? 0 : *n);  // 0 or fewer axles fill no rows
     for (int a = 1; a <= v.axleCount; ++a) {
-        if (!readAxleText(in, a, "spacing", kSpacingWidth, v.spacing[a], fault) ||
-            !readAxleText(in, a, "load", kLoadWidth, v.load[a], fault))
+        if (!readAxleText(in, a, "spacing", kSpacingWidth, kSpacingType, v.spacing[a], fault) ||
+            !readAxleText(in, a, "load", kLoadWidth, kLoadType, v.load[a], fault))
             return std::nullopt;
     }
     return v;

@@ -251,6 +251,8 @@ TEST_F(VehicleMenu, AFaultyFileGivesANoticeAndReturnsToTheMenuWithTheFormKept) {
         {"veh_long_spacing.veh", "4.veh: spacing of axle 2 \"14.25\" is longer than 4 characters!"},
         {"veh_long_load.veh", "4.veh: load of axle 1 \"32.1234\" is longer than 6 characters!"},
         {"veh_empty.veh", "4.veh is empty!"},
+        {"veh_negative_spacing.veh", "4.veh: spacing of axle 2 \"-14\" is not a number the form takes!"},
+        {"veh_exponent_load.veh", "4.veh: load of axle 1 \"1E39\" is not a number the form takes!"},
     };
     ASSERT_EQ(menu("a"), MenuOutcome::ShowForm);
     form.fieldTable[axleLoadField(1)].value = "9     ";  // an edit the user made

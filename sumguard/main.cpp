@@ -36,12 +36,13 @@ struct Glyphs {
     const char* unchanged;  // 251
     const char* changed;    // 168
     std::string zero;       // the zero character between name and mark
+    bool cp437;             // text bytes are shown one character each
 };
 
 Glyphs glyphsForOutput() {
     const char* setting = std::getenv("SUMGUARD_CP437");
-    if (setting != nullptr && std::strcmp(setting, "1") == 0) return {"\xFB", "\xA8", std::string(1, '\0')};
-    return {"\u221A", "\u00BF", " "};
+    if (setting != nullptr && std::strcmp(setting, "1") == 0) return {"\xFB", "\xA8", std::string(1, '\0'), true};
+    return {"\u221A", "\u00BF", " ", false};
 }
 
 void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
@@ -74,20 +75,40 @@ bool verify(const std::string& name) {
     return verifyHeaderChecksum(name.c_str(), sizeof buffer, buffer) != 0;
 }
 
+// A leading "/" is the DOS switch character and is dropped. Here it also
+// begins an absolute path: a path with more parts is kept as typed when only
+// it, and not the name without the "/", names a file.
+std::string fileNameOf(const std::string& argument) {
+    if (argument.front() != '/') return argument;
+    const std::string name = argument.substr(1);
+    const bool absolutePath = name.find_first_of("/\\") != std::string::npos;
+    if (absolutePath && !findProgramFile(name) && findProgramFile(argument)) return argument;
+    return name;
+}
+
 int checkOneFile(const std::string& typed, std::string argument, const Glyphs& glyphs) {
     if (argument.find(".EXE") == std::string::npos) {
         write("Need 'sumguard filename.exe' at DOS prompt! \n");
         return kNothingChecked;
     }
-    if (argument.front() == '/') argument.erase(0, 1);  // the DOS switch character
-    const bool unchanged = verify(argument);
+    const bool unchanged = verify(fileNameOf(argument));
     write(printable(typed) + " " + (unchanged ? glyphs.unchanged : glyphs.changed) + "\n");
     return unchanged ? kAllUnchanged : kChangedOrMissing;
 }
 
-std::string nameEntry(const std::string& name) {
+// Characters as the terminal shows them: one per byte in code page 437,
+// one per UTF-8 sequence otherwise (continuation bytes do not count).
+size_t shownLength(const std::string& text, bool cp437) {
+    if (cp437) return text.size();
+    return size_t(std::count_if(text.begin(), text.end(),
+                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The name table entry: the name followed by blanks up to 12 characters.
+std::string nameEntry(const std::string& name, bool cp437) {
     std::string entry = printable(name);
-    if (entry.size() < kNameColumns) entry.resize(kNameColumns, ' ');
+    const size_t shown = shownLength(entry, cp437);
+    if (shown < kNameColumns) entry.append(kNameColumns - shown, ' ');
     return entry;
 }
 
@@ -110,7 +131,7 @@ int checkDirectory(const Glyphs& glyphs) {
     for (const std::string& name : *names) {
         const bool unchanged = verify(name);
         allUnchanged = allUnchanged && unchanged;
-        write(nameEntry(name) + glyphs.zero + (unchanged ? glyphs.unchanged : glyphs.changed) + "\n");
+        write(nameEntry(name, glyphs.cp437) + glyphs.zero + (unchanged ? glyphs.unchanged : glyphs.changed) + "\n");
     }
     write("\n");
     return allUnchanged ? kAllUnchanged : kChangedOrMissing;

@@ -128,6 +128,33 @@ TEST_F(SumguardTest, SingleFileWritesTheTypedNameAndItsMark) {
     }
 }
 
+// A leading "/" is the switch character, except that an absolute path to a
+// file is checked as such when the name without the "/" is not found.
+TEST_F(SumguardTest, LeadingSlashIsDroppedUnlessOnlyTheAbsolutePathNamesAFile) {
+    program("TEST.EXE");
+    changedProgram("CHANGED.EXE");
+    ASSERT_EQ(mkdir((dir / "SUB").c_str(), 0755), 0);
+    program("INNER.EXE");
+    ASSERT_EQ(std::rename((dir / "INNER.EXE").c_str(), (dir / "SUB/INNER.EXE").c_str()), 0);
+    struct Case {
+        std::string arg;
+        std::string mark;
+    };
+    const Case cases[] = {
+        {dir / "TEST.EXE", kUnchangedUtf8},
+        {dir / "test.exe", kUnchangedUtf8},
+        {dir / "CHANGED.EXE", kChangedUtf8},
+        {dir / "MISSING.EXE", kChangedUtf8},
+        {"/SUB/INNER.EXE", kUnchangedUtf8},  // SUB/INNER.EXE of the current directory
+        {"/SUB\\INNER.EXE", kUnchangedUtf8},
+        {"/TEST.EXE", kUnchangedUtf8},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run({c.arg});
+        EXPECT_EQ(r.out, c.arg + " " + c.mark + "\n") << c.arg;
+    }
+}
+
 TEST_F(SumguardTest, SingleFileMarksAsCodePageBytes) {
     program("TEST.EXE");
     changedProgram("CHANGED.EXE");
@@ -150,6 +177,15 @@ TEST_F(SumguardTest, TwentyFilesAreListedTwentyOneAreRefused) {
     r = run({});
     EXPECT_EQ(r.out, "\nDirectory has more than 20  *.EXE files!\n");
     EXPECT_EQ(r.exitCode, 2);
+}
+
+// The name table pads to 12 characters as the terminal shows them: a
+// two-byte UTF-8 letter is one character, in code page 437 each byte is one.
+TEST_F(SumguardTest, ListingPadsNamesToTwelveShownCharacters) {
+    const std::string name = "\xC3\x9C" "1.EXE";  // U with diaeresis, then 1.EXE
+    program(name);
+    EXPECT_EQ(run({}).out, "\n" + name + std::string(6, ' ') + " " + kUnchangedUtf8 + "\n\n");
+    EXPECT_EQ(run({}, true).out, "\n" + name + std::string(5, ' ') + std::string(1, '\0') + kUnchangedCp437 + "\n\n");
 }
 
 TEST_F(SumguardTest, DirectoryWithoutProgramFilesSaysSo) {
