@@ -1,11 +1,17 @@
 #include "batch/batch.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 #include "analysis/progress.h"
 #include "entry/checks.h"
@@ -46,13 +52,23 @@ private:
     long long epoch_;
 };
 
-std::unique_ptr<platform::Clock> makeClock() {
-    if (const char* e = std::getenv("SOURCE_DATE_EPOCH")) {
-        char* end = nullptr;
-        long long v = std::strtoll(e, &end, 10);
-        if (end && *end == 0 && v >= 0) return std::make_unique<EpochClock>(v);
+// The last second of the year 9999: later dates would not fit the report's MM-DD-YYYY.
+constexpr long long kLastEpochSecond = 253402300799LL;
+
+// The clock of the run: SOURCE_DATE_EPOCH when it is set (an empty value
+// counts as unset), else the host's. A value that is not a count of seconds
+// is refused rather than ignored: the caller asked for a reproducible run.
+std::unique_ptr<platform::Clock> makeClock(std::string& error) {
+    const char* e = std::getenv("SOURCE_DATE_EPOCH");
+    if (e == nullptr || *e == 0) return std::make_unique<platform::SystemClock>();
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(e, &end, 10);
+    if (errno != 0 || *end != 0 || v < 0 || v > kLastEpochSecond || !(*e >= '0' && *e <= '9')) {
+        error = "SOURCE_DATE_EPOCH must be a count of seconds since 1970-01-01 up to the year 9999";
+        return nullptr;
     }
-    return std::make_unique<platform::SystemClock>();
+    return std::make_unique<EpochClock>(v);
 }
 
 bool text(const json& j, const char* key, std::optional<std::string>& out, std::string& error) {
@@ -114,15 +130,54 @@ std::string trimmed(std::string s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-bool writeFile(const std::string& path, const std::string& bytes, std::string& err) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-    f.close();
-    if (!f) {
-        err = "cannot write " + path;
-        return false;
+// The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
+size_t utf8Length(unsigned char b) {
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
+    if (b >= 0xC2) return 2;
+    return 1;
+}
+
+// A text of the case file as a message shows it: on one line (control
+// characters as \xNN) and at most 40 bytes, so that the message stays one
+// short line whatever the file holds.
+std::string shownText(std::string_view text) {
+    constexpr size_t kMost = 40;
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && i < kMost) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        size_t n = std::min(utf8Length(b), text.size() - i);
+        if (b < 32 || b == 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
     }
-    return true;
+    if (i < text.size()) out += "...";
+    return out;
+}
+
+// Why `path` could not take a new file, or "" when it can: a folder, a
+// missing folder or one without write permission are found before anything
+// is written, so that a run that fails leaves no output behind.
+std::string destinationFault(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+        if (S_ISREG(st.st_mode) && access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+        return "";
+    }
+    if (errno != ENOENT) return std::strerror(errno);
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return "";
 }
 
 struct Run {
@@ -187,25 +242,41 @@ int fillForm(const CaseFile& c, startup::Program& p, std::string& err) {
 
 int writeOutputs(const Options& o, Run& run, const std::string& reportBytes, std::string& err) {
     auto& p = run.program;
-    if (o.reportPath && *o.reportPath == "-") {
-        std::cout << reportBytes << std::flush;
-    } else {
-        std::string path;
-        if (o.reportPath) {
-            path = *o.reportPath;
-        } else if (!report::isNoFileName(p.bridge.outputFileName)) {
-            path = report::reportFilePath(p.bridge.outputFileName);
-        }
-        if (!path.empty()) {
-            auto saved = report::saveReportFile(path, reportBytes);
-            if (!saved.ok) {
-                err = "cannot write the report " + path + ": " + saved.error;
-                return kUsageOrFileError;
-            }
+    bool toStandardOutput = o.reportPath && *o.reportPath == "-";
+    std::string path;
+    if (o.reportPath && !toStandardOutput) {
+        path = *o.reportPath;
+    } else if (!o.reportPath && !report::isNoFileName(p.bridge.outputFileName)) {
+        path = report::reportFilePath(p.bridge.outputFileName);
+    }
+    // Every destination is checked before the first one is written.
+    const std::pair<const std::string*, const char*> targets[] = {
+        {path.empty() ? nullptr : &path, "the report "},
+        {o.jsonPath ? &*o.jsonPath : nullptr, ""},
+        {o.pngPath ? &*o.pngPath : nullptr, ""},
+    };
+    for (const auto& [target, what] : targets) {
+        if (target == nullptr) continue;
+        std::string fault = destinationFault(*target);
+        if (!fault.empty()) {
+            err = std::string("cannot write ") + what + *target + ": " + fault;
+            return kUsageOrFileError;
         }
     }
-    if (o.jsonPath && !writeFile(*o.jsonPath, resultsJson(p.bridge, p.grid, p.env, p.spans).dump(1) + "\n", err))
-        return kUsageOrFileError;
+    if (!path.empty()) {
+        auto saved = report::saveReportFile(path, reportBytes);
+        if (!saved.ok) {
+            err = "cannot write the report " + path + ": " + saved.error;
+            return kUsageOrFileError;
+        }
+    }
+    if (o.jsonPath) {
+        auto saved = report::saveReportFile(*o.jsonPath, resultsJson(p.bridge, p.grid, p.env, p.spans).dump(1) + "\n");
+        if (!saved.ok) {
+            err = "cannot write " + *o.jsonPath + ": " + saved.error;
+            return kUsageOrFileError;
+        }
+    }
     if (o.pngPath) {
         auto& d = p.start.displaySetup;
         run.pc.setScreenMode(d.graphicsMode);
@@ -213,6 +284,13 @@ int writeOutputs(const Options& o, Run& run, const std::string& reportBytes, std
         graphics::drawDiagrams(p.con, d, p.bridge, p.env, p.grid);
         if (!platform::writePng(*run.pc.graphics(), *o.pngPath)) {
             err = "cannot write " + *o.pngPath;
+            return kUsageOrFileError;
+        }
+    }
+    if (toStandardOutput) {
+        std::cout << reportBytes << std::flush;
+        if (!std::cout) {
+            err = "cannot write the report to standard output";
             return kUsageOrFileError;
         }
     }
@@ -302,16 +380,19 @@ std::optional<CaseFile> parseCase(const json& j, std::string& error) {
 bool setField(entry::FormState& form, int field, const std::string& text, std::string& error) {
     auto& f = form.fieldTable[size_t(field)];
     if (text.size() > size_t(f.width)) {
-        error = fieldName(field) + ": \"" + text + "\" is wider than its " + std::to_string(f.width) + " characters";
+        error = fieldName(field) + ": \"" + shownText(text) + "\" is wider than its " + std::to_string(f.width) +
+                " characters";
         return false;
     }
     std::string value;
-    for (char ch : text) {
-        uint8_t b = uint8_t(ch);
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint8_t b = uint8_t(text[i]);
         if (b >= 'a' && b <= 'z') b = uint8_t(b - 32);
         if (!entry::fieldAccepts(f.type, b)) {
-            error = fieldName(field) + ": \"" + text + "\" holds a character the field does not take: '" +
-                    std::string(1, ch) + "'";
+            // The whole character, not one byte of it, names the fault.
+            std::string_view ch = std::string_view(text).substr(i, utf8Length(b));
+            error = fieldName(field) + ": \"" + shownText(text) + "\" holds a character the field does not take: '" +
+                    shownText(ch) + "'";
             return false;
         }
         value.push_back(char(b));
@@ -346,14 +427,35 @@ json resultsJson(const entry::BridgeData& bridge, const analysis::GridState& gri
 }
 
 int runCase(const Options& o, std::string& err) {
+    // A case file is a few hundred bytes; far larger is not one, and would
+    // only cost memory to parse.
+    constexpr std::streamoff kLargestCase = 1 << 20;
+    struct stat st {};
+    if (stat(o.casePath.c_str(), &st) != 0) {
+        err = "cannot read " + o.casePath + ": " + std::strerror(errno);
+        return kUsageOrFileError;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        err = "cannot read " + o.casePath + ": " + std::strerror(EISDIR);
+        return kUsageOrFileError;
+    }
     std::ifstream in(o.casePath, std::ios::binary);
     if (!in) {
         err = "cannot read " + o.casePath;
         return kUsageOrFileError;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    json j = json::parse(buffer.str(), nullptr, false);
+    std::string bytes(size_t(kLargestCase) + 1, '\0');
+    in.read(bytes.data(), kLargestCase + 1);
+    if (in.bad()) {
+        err = "cannot read " + o.casePath;
+        return kUsageOrFileError;
+    }
+    bytes.resize(size_t(in.gcount()));
+    if (std::streamoff(bytes.size()) > kLargestCase) {
+        err = o.casePath + ": too large for a case file (more than 1 MiB)";
+        return kUsageOrFileError;
+    }
+    json j = json::parse(bytes, nullptr, false);
     if (j.is_discarded()) {
         err = o.casePath + ": not valid JSON";
         return kUsageOrFileError;
@@ -364,9 +466,12 @@ int runCase(const Options& o, std::string& err) {
         err = o.casePath + ": " + caseError;
         return kUsageOrFileError;
     }
+    if (err = platform::settingsProblem(); !err.empty()) return kUsageOrFileError;
     platform::MachineFacts facts = platform::machineFactsFromEnvironment(0, nullptr);
     facts.commandLine = c->startSwitch;
-    Run run(makeClock(), facts);
+    std::unique_ptr<platform::Clock> clock = makeClock(err);
+    if (!clock) return kUsageOrFileError;
+    Run run(std::move(clock), facts);
     auto& p = run.program;
     run.backend.press("\r");  // a Hercules notice at start-up waits for Enter
     if (startup::startup(p.con, p.start) == startup::StartupOutcome::Ended) {
@@ -391,8 +496,8 @@ int runCase(const Options& o, std::string& err) {
         return kRefused;
     }
     report::ReportInputs inputs{p.bridge, p.spans, p.env, p.grid};
-    std::string bytes = report::writeReport(p.con, inputs, p.timing);
-    return writeOutputs(o, run, bytes, err);
+    std::string reportBytes = report::writeReport(p.con, inputs, p.timing);
+    return writeOutputs(o, run, reportBytes, err);
 }
 
 }  // namespace batch

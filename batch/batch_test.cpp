@@ -115,9 +115,16 @@ TEST_F(BatchRun, JsonResultsMatchTheReport) {
     EXPECT_NE(report.find(line), std::string::npos) << line;
 }
 
+// A case file one JSON object of ordinary size but for its rows.
+std::string caseWithSpanRows(size_t rows) {
+    std::string text = R"({"vehicle": "a", "spans": [)";
+    for (size_t i = 0; i < rows; ++i) text += std::string(i ? "," : "") + R"(["40", "1", "0"])";
+    return text + "]}";
+}
+
 TEST_F(BatchRun, InputErrorsNameTheFaultAndWriteNothing) {
     struct {
-        const char* caseText;
+        std::string caseText;
         int exitCode;
         const char* message;
     } cases[] = {
@@ -135,14 +142,43 @@ TEST_F(BatchRun, InputErrorsNameTheFaultAndWriteNothing) {
         {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "colour": "red"})", 2, "unknown key \"colour\""},
         {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": "X.OUT",)", 2, "not valid JSON"},
         {R"({"spans": [["40", "1", "0"]]})", 2, "\"vehicle\" is missing"},
+        // Odd case files: numbers for texts, nested junk, bytes that are not
+        // UTF-8, control characters, texts and files far too large.
+        {R"({"vehicle": "a", "spans": [[40, 1, 0]]})", 2, "each row of \"spans\" must hold texts"},
+        {R"({"vehicle": "a", "spans": [[["40"], {"a": [[[]]]}, null]]})", 2, "must hold texts"},
+        {R"({"vehicle": 1, "spans": []})", 2, "\"vehicle\" must be a text"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "factor": 1.5})", 2, "\"factor\" must be a text"},
+        {R"({"vehicle": "a", "spans": {"1": ["40", "1", "0"]}})", 2, "\"spans\" must be a list"},
+        {"{\"vehicle\": \"a\", \"spans\": [[\"4\xff\", \"1\", \"0\"]]}", 2, "not valid JSON"},
+        {R"({"vehicle": "a", "spans": [["4\n0", "1", "0"]]})", 1,
+         "span 1 length: \"4\\x0A0\" holds a character the field does not take: '\\x0A'"},
+        {R"({"vehicle": "a", "spans": [["4\u00000", "1", "0"]]})", 1, "'\\x00'"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": "\u00e9.out"})", 1,
+         "does not take: '\xc3\xa9'"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": ")" + std::string(5000, 'x') + "\"}", 1,
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is wider than its 14 characters"},
+        {caseWithSpanRows(11), 2, "\"spans\" holds more than 10 rows"},
+        {caseWithSpanRows(100000), 2, "too large for a case file"},
     };
     for (const auto& c : cases) {
         writeFile(dir / "case.json", c.caseText);
         EXPECT_EQ(run("case.json --json out.json"), c.exitCode) << c.caseText << "\n" << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.caseText << "\n" << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_LT(err.size(), 200u) << err;
+        EXPECT_EQ(std::count_if(err.begin(), err.end(), [](char ch) { return uint8_t(ch) < 32 && ch != '\n'; }), 0)
+            << err;
         EXPECT_TRUE(filesBesidesOutput().empty()) << c.caseText;
     }
+}
+
+TEST_F(BatchRun, SettingsThatCannotBeUsedAreNamed) {
+    writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["40", "1", "0"]]})");
+    EXPECT_EQ(run("case.json", "BEAMROLL_ADAPTER=svga"), 2);
+    EXPECT_NE(err.find("BEAMROLL_ADAPTER=svga: unknown display adapter"), std::string::npos) << err;
+    EXPECT_EQ(run("case.json", "BEAMROLL_DOS_VERSION=six"), 2);
+    EXPECT_NE(err.find("BEAMROLL_DOS_VERSION=six: not a version"), std::string::npos) << err;
+    EXPECT_EQ(run("case.json", "BEAMROLL_ADAPTER=hgc+ BEAMROLL_DOS_VERSION=330"), 0) << err;
 }
 
 TEST_F(BatchRun, UsageFaults) {
@@ -153,6 +189,56 @@ TEST_F(BatchRun, UsageFaults) {
     EXPECT_EQ(run("missing.json"), 2);
     EXPECT_NE(err.find("cannot read missing.json"), std::string::npos);
     EXPECT_EQ(run("a.json -o"), 2);
+    fs::create_directory(dir / "adir");
+    EXPECT_EQ(run("adir"), 2);
+    EXPECT_NE(err.find("cannot read adir: Is a directory"), std::string::npos) << err;
+}
+
+// A destination that cannot take a file is found before anything is written,
+// so a failed run leaves no report behind.
+TEST_F(BatchRun, DestinationsAreCheckedBeforeAnythingIsWritten) {
+    fs::create_directory(dir / "adir");
+    fs::create_directory(dir / "ADIR");
+    writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["40", "1", "0"]]})");
+    writeFile(dir / "named.json", R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": "adir"})");
+    struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"case.json -o adir", "cannot write the report adir: Is a directory"},
+        {"case.json -o out.rpt --json adir", "cannot write adir: Is a directory"},
+        {"case.json -o out.rpt --json nodir/out.json", "cannot write nodir/out.json: No such file or directory"},
+        {"case.json -o out.rpt --png adir", "cannot write adir: Is a directory"},
+        {"case.json -o out.rpt --png nodir/out.png", "cannot write nodir/out.png: No such file or directory"},
+        {"named.json", "cannot write the report ADIR: Is a directory"},  // the field's name, upper-cased
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), 2) << c.args;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
+        std::vector<std::string> left = filesBesidesOutput();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"ADIR", "adir", "named.json"})) << c.args;
+    }
+    // Standard output that cannot be written is a failure, not a success.
+    std::string cmd = "cd '" + dir.string() + "' && '" BEAMROLL_BATCH_BINARY "' case.json -o - >/dev/full 2>stderr.txt";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_NE(readFile(dir / "stderr.txt").find("cannot write the report to standard output"), std::string::npos);
+}
+
+// SOURCE_DATE_EPOCH asks for a reproducible run: a value that is not a count
+// of seconds (or one past the year 9999, which MM-DD-YYYY cannot show) is
+// refused rather than quietly replaced by the clock; an empty one is unset.
+TEST_F(BatchRun, SourceDateEpochIsACountOfSeconds) {
+    writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["40", "1", "0"]]})");
+    for (const char* value : {"abc", "-5", "12x", "99999999999999", "253402300800"}) {
+        EXPECT_EQ(run("case.json -o -", std::string("SOURCE_DATE_EPOCH=") + value), 2) << value;
+        EXPECT_NE(err.find("SOURCE_DATE_EPOCH must be a count of seconds"), std::string::npos) << value;
+        EXPECT_EQ(readFile(dir / "stdout.txt"), "") << value;
+    }
+    ASSERT_EQ(run("case.json -o -", "SOURCE_DATE_EPOCH=253402300799"), 0) << err;
+    EXPECT_NE(readFile(dir / "stdout.txt").find("12-31-9999   23:59"), std::string::npos);
+    EXPECT_EQ(run("case.json -o -", "SOURCE_DATE_EPOCH="), 0) << err;
 }
 
 TEST_F(BatchRun, PngOfTheDiagramsOrARefusalWithoutGraphics) {

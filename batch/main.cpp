@@ -1,4 +1,5 @@
 // beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE]
+#include <exception>
 #include <iostream>
 
 #include "batch/batch.h"
@@ -11,7 +12,15 @@ int main(int argc, char** argv) {
         std::cerr << "beamroll-batch: " << error << "\n";
         return batch::kUsageOrFileError;
     }
-    int code = batch::runCase(*options, error);
+    int code;
+    try {
+        code = batch::runCase(*options, error);
+    } catch (const std::exception& e) {
+        // Nothing the case file holds should get here; if something does,
+        // it is still one line and a status, not an abort.
+        error = std::string("the case could not be run: ") + e.what();
+        code = batch::kUsageOrFileError;
+    }
     if (code != batch::kDone) std::cerr << "beamroll-batch: " << error << "\n";
     return code;
 }

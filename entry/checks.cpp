@@ -149,6 +149,8 @@ Step computeImpact(const FormState& form, BridgeData& b, const std::string& dir)
         float factor = k.numerator / divisor + 1;
         if (divisor == 0 || !std::isfinite(factor)) return impactFileNoFactor(s);
         b.impactFactor[s] = factor > k.factorLimit ? k.factorLimit : factor;
+        // A factor of 0 or less would remove or turn over the vehicle's loads.
+        if (!(b.impactFactor[s] > 0)) return impactFileNoFactor(s);
     }
     return std::nullopt;
 }

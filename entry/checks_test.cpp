@@ -246,6 +246,11 @@ TEST_F(Checks, RefusalsShowTheirMessageAndChangeNothing) {
          " Factor.Imp needs 3 numbers "},
         {"Factor.Imp divides by 0", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImp("imp_divide_by_zero.imp"); },
          1, " Factor.Imp gives no impact factor for span 1 "},
+        // 1 + 50 / (40 - 45) = -9 would turn the loads over; a limit of -1 too.
+        {"Factor.Imp factor below 0", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImp("imp_negative_factor.imp"); },
+         1, " Factor.Imp gives no impact factor for span 1 "},
+        {"Factor.Imp limit below 0", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImp("imp_negative_limit.imp"); },
+         1, " Factor.Imp gives no impact factor for span 1 "},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -221,12 +221,12 @@ TEST_F(VehicleMenu, TheShippedExamplesLoad) {
         const char* name;
         std::vector<Axle> rows;
     } cases[] = {
-        {"hs20_lane_moment.veh", "HS20 Lane M", {{"0   ", "18    "}, {"99  ", "0.64  "}}},
-        {"hs20_lane_shear.veh", "HS20 Lane V", {{"0   ", "26    "}, {"99  ", "0.64  "}}},
-        {"hs15_lane_moment.veh", "HS15 Lane M", {{"0   ", "13.5  "}, {"99  ", "0.48  "}}},
-        {"hs15_lane_shear.veh", "HS15 Lane V", {{"0   ", "19.5  "}, {"99  ", "0.48  "}}},
-        {"design_tandem.veh", "Tandem 25k", {{"0   ", "25    "}, {"4   ", "25    "}}},
-        {"design_truck_14ft.veh", "Truck 14ft", {{"0   ", "8     "}, {"14  ", "32    "}, {"14  ", "32    "}}},
+        {"hs20_lane_moment.veh", "HS20-LM", {{"0   ", "18    "}, {"99  ", "0.64  "}}},
+        {"hs20_lane_shear.veh", "HS20-LV", {{"0   ", "26    "}, {"99  ", "0.64  "}}},
+        {"hs15_lane_moment.veh", "HS15-LM", {{"0   ", "13.5  "}, {"99  ", "0.48  "}}},
+        {"hs15_lane_shear.veh", "HS15-LV", {{"0   ", "19.5  "}, {"99  ", "0.48  "}}},
+        {"design_tandem.veh", "Tandem", {{"0   ", "25    "}, {"4   ", "25    "}}},
+        {"design_truck_14ft.veh", "Truck14", {{"0   ", "8     "}, {"14  ", "32    "}, {"14  ", "32    "}}},
     };
     for (const auto& c : cases) {
         fs::remove(dir / "9.veh");

@@ -40,7 +40,9 @@ TEST(Adapter, NamesAndNumbers) {
     for (auto c : cases) {
         uint8_t code = 99;
         EXPECT_EQ(platform::parseAdapter(c.text, code), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(code, c.code) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(code, c.code) << c.text;
+        }
     }
 }
 

@@ -90,6 +90,16 @@ bool parseAdapter(const std::string& text, uint8_t& code) {
     return false;
 }
 
+namespace {
+bool parseVersion(const std::string& text, int16_t& version) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != 0 || v < 0 || v > 9999) return false;
+    version = int16_t(v);
+    return true;
+}
+}  // namespace
+
 MachineFacts machineFactsFromEnvironment(int argc, char** argv) {
     MachineFacts facts;
     for (int i = 1; i < argc; ++i) {
@@ -105,8 +115,19 @@ MachineFacts machineFactsFromEnvironment(int argc, char** argv) {
         facts.herculesDriver = !(v == "0" || strcasecmp(h, "no") == 0 ||
                                  strcasecmp(h, "absent") == 0 || strcasecmp(h, "false") == 0);
     }
-    if (const char* d = std::getenv("BEAMROLL_DOS_VERSION")) facts.dosVersion = int16_t(std::atoi(d));
+    if (const char* d = std::getenv("BEAMROLL_DOS_VERSION")) parseVersion(d, facts.dosVersion);
     return facts;
+}
+
+std::string settingsProblem() {
+    uint8_t code;
+    if (const char* a = std::getenv("BEAMROLL_ADAPTER"); a && *a && !parseAdapter(a, code))
+        return std::string("BEAMROLL_ADAPTER=") + a +
+               ": unknown display adapter; use mda, cga, ega, mcga, vga, hgc, hgc+, incolor or a code 0-255";
+    int16_t version;
+    if (const char* d = std::getenv("BEAMROLL_DOS_VERSION"); d && *d && !parseVersion(d, version))
+        return std::string("BEAMROLL_DOS_VERSION=") + d + ": not a version such as 622 (major x 100 + minor)";
+    return "";
 }
 
 namespace {

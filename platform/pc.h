@@ -94,6 +94,9 @@ struct MachineFacts {
 
 // Reads BEAMROLL_ADAPTER and BEAMROLL_HERCULES_DRIVER (see README).
 MachineFacts machineFactsFromEnvironment(int argc, char** argv);
+// A message for a setting that cannot be used (an unknown adapter, a version
+// that is not a number); "" when they are all right or unset.
+std::string settingsProblem();
 // "vga" ... "incolor" or a number; returns false for an unknown text.
 bool parseAdapter(const std::string& text, uint8_t& code);
 

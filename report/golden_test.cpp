@@ -188,7 +188,9 @@ void checkStations(const Reference& ref, const std::vector<StationRow>& rows, bo
         EXPECT_NEAR(row.positive.value, e.positive, tolerance(e.positive));
         EXPECT_NEAR(row.negative.value, e.negative, tolerance(e.negative));
         EXPECT_NEAR(row.shear.value, e.shear, tolerance(e.shear));
-        if (withDeflection) EXPECT_NEAR(row.deflection.value, e.deflection, tolerance(e.deflection));
+        if (withDeflection) {
+            EXPECT_NEAR(row.deflection.value, e.deflection, tolerance(e.deflection));
+        }
         // The printed location must give the printed value.
         auto valueAtLocation = [&](const Located& l, int which) {
             double m = 0, v = 0, d = 0;
@@ -248,24 +250,34 @@ void checkSummary(const Reference& ref, const std::vector<std::string>& lines, c
         EXPECT_NEAR(printed[0], p, 0.01) << "span " << s;
         EXPECT_NEAR(printed[1], q, 0.01) << "span " << s;
         EXPECT_NEAR(printed[2], v, 0.01) << "span " << s;
-        if (ref.beam.spans() == 1) EXPECT_NEAR(printed[3], d, 0.01) << "span " << s;
+        if (ref.beam.spans() == 1) {
+            EXPECT_NEAR(printed[3], d, 0.01) << "span " << s;
+        }
     }
 }
 
 void checkLayout(const CaseRun& r, const std::vector<std::string>& lines) {
     const std::string& b = r.bytes;
     for (size_t k = 0; k < b.size(); ++k) {
-        if (b[k] == '\n') ASSERT_TRUE(k > 0 && b[k - 1] == '\r') << "bare LF at byte " << k;
-        if (b[k] == '\r') ASSERT_TRUE(k + 1 < b.size() && b[k + 1] == '\n') << "bare CR at byte " << k;
+        if (b[k] == '\n') {
+            ASSERT_TRUE(k > 0 && b[k - 1] == '\r') << "bare LF at byte " << k;
+        }
+        if (b[k] == '\r') {
+            ASSERT_TRUE(k + 1 < b.size() && b[k + 1] == '\n') << "bare CR at byte " << k;
+        }
     }
     int pages = (r.grid.lastStation + 1 + 49) / 50;
     EXPECT_EQ(std::count(b.begin(), b.end(), '\f'), pages);
     EXPECT_NE(lines.front(), "\f");
     EXPECT_EQ(lines.back(), "     RIGHT of Bridge or Span Dist(ance) for vehicles facing left.");
     for (const auto& l : lines)
-        if (l.find('%') == std::string::npos) EXPECT_LE(l.size(), 77u) << l;
+        if (l.find('%') == std::string::npos) {
+            EXPECT_LE(l.size(), 77u) << l;
+        }
     for (size_t k = 0; k < lines.size(); ++k)
-        if (lines[k] == "\f") EXPECT_EQ(lines[k - 1].substr(0, 5), k == lineIndex(lines, "\f") ? " " : "     ");
+        if (lines[k] == "\f") {
+            EXPECT_EQ(lines[k - 1].substr(0, 5), k == lineIndex(lines, "\f") ? " " : "     ");
+        }
 }
 
 std::string goldenPath(const std::string& name) { return std::string(BEAMROLL_TEST_DATA) + "/reports/" + name; }

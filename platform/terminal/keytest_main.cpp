@@ -24,7 +24,10 @@ void putAt(TextScreen& s, int row, int column, const std::string& text, uint8_t 
 
 std::string codesOf(const std::string& key) {
     std::string out;
-    for (unsigned char c : key) out += (out.empty() ? "" : " ") + std::to_string(c);
+    for (unsigned char c : key) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(c);
+    }
     return out;
 }
 
@@ -77,7 +80,11 @@ int main(int argc, char** argv) {
             terminal.pause(5);
             key = terminal.pollKey();
         }
-        history.push_back("#" + std::to_string(history.size() + 1) + ": " + codesOf(key));
+        std::string line = "#";
+        line += std::to_string(history.size() + 1);
+        line += ": ";
+        line += codesOf(key);
+        history.push_back(line);
         qs = key == "q" ? qs + 1 : 0;
         if (qs == 2) break;
     }

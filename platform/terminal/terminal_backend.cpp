@@ -121,6 +121,14 @@ void installHandlers() {
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &sa, nullptr);
 }
 
+// True when the terminal of stdin has gone away (its window closed, the
+// connection dropped) without a SIGHUP reaching us, as when it is not our
+// controlling terminal: reads then fail at once, and waiting would spin forever.
+bool terminalGone() {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool isBlank(Cell c) { return (c.ch == ' ' || c.ch == 0 || c.ch == 255) && (c.attr & 0x70) == 0; }
 
 }  // namespace
@@ -316,7 +324,10 @@ void TerminalBackend::waitUntilFits() {
         showSizeMessage();
         timeout(-1);
         wint_t wc;
-        if (get_wch(&wc) == ERR) napms(50);  // input closed: do not spin
+        if (get_wch(&wc) == ERR) {
+            endIfTerminalGone();
+            napms(50);  // interrupted: do not spin
+        }
     }
     drawnValid_ = false;
     clearok(curscr, TRUE);
@@ -394,7 +405,8 @@ std::string TerminalBackend::readKey(bool wait) {
         int r = get_wch(&wc);
         if (r == ERR) {
             if (!wait) return "";
-            napms(20);  // input closed or interrupted: do not spin
+            endIfTerminalGone();
+            napms(20);  // interrupted: do not spin
             continue;
         }
         if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
@@ -404,6 +416,13 @@ std::string TerminalBackend::readKey(bool wait) {
         std::string key = keyTextFor(int(wc), r == KEY_CODE_YES);
         if (!key.empty()) return key;
     }
+}
+
+// A terminal that is gone ends the program as a hang-up does.
+void TerminalBackend::endIfTerminalGone() {
+    if (!terminalGone()) return;
+    restore(false);
+    _exit(128 + SIGHUP);
 }
 
 std::string TerminalBackend::pollKey() { return readKey(false); }

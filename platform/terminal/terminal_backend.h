@@ -8,7 +8,8 @@
 // terminal. Keys come back as the PC's key texts (key_decode.h).
 //
 // The terminal is restored on every way out: destructor, exit(), SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT, a fatal signal and std::terminate. On a normal
+// SIGTERM, SIGHUP, SIGQUIT, a fatal signal and std::terminate; a terminal
+// that goes away without a SIGHUP ends the program as one would. On a normal
 // end (destructor or exit()) the last text screen is written back to the
 // terminal's normal screen, so it stays visible above the shell prompt.
 // A terminal smaller than the screen gets a message and the program waits.
@@ -48,6 +49,7 @@ public:
 
 private:
     std::string readKey(bool wait);
+    void endIfTerminalGone();
     bool fits() const;
     void waitUntilFits();
     void showSizeMessage();

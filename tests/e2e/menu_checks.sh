@@ -58,7 +58,7 @@ restart
 keys 4
 wait_for "Input to calculate MOVING load ENVELOPES"
 wait_for "[F10] - ExitDOS"
-expect_cols 3 60 "HS20 Lane M"
+expect_cols 3 60 "HS20-LM"
 expect_cols 7 63 "0   "; expect_cols 7 71 "18    "
 expect_cols 8 63 "99  "; expect_cols 8 71 "0.64  "
 keys F10
