@@ -23,10 +23,7 @@ void putTitleBlock(Console& con, const BridgeData& b, const analysis::Timing& ti
     con.putSpaces(38);
     con.putText("________tm", true);
     con.putSpaces(19);
-    con.putText("Bridge Analysis by BEAMROLL  v2.60  ");
-    con.putText(timing.reportDate);
-    con.putText("   ");
-    con.putText(timing.reportTime, true);
+    detail::putDatedTitle(con, "Bridge Analysis by BEAMROLL  v2.60  ", timing);
     putSpacer(con);
     con.putMasked("  File (Project) Name : \\            \\", b.outputFileName, true);
     putSpacer(con);

@@ -75,10 +75,7 @@ void putPageHead(Console& con, const ReportInputs& in, const analysis::Timing& t
     con.putText("________tm", true);
     con.putMasked(" \\            \\", in.bridge.outputFileName);
     con.putSpaces(4);
-    con.putText("Bridge Analysis by BEAMROLL  v2.60  ");
-    con.putText(timing.reportDate);
-    con.putText("   ");
-    con.putText(timing.reportTime, true);
+    putDatedTitle(con, "Bridge Analysis by BEAMROLL  v2.60  ", timing);
     putSpacer(con);
     con.putText(" Bridge|  Span  |@ Veh    MAX  |@ Veh    MAX  |@ Veh    MAX  |@ Veh  Deflect", true);
     con.putText("  Dist |No  Dist|  Loc  +Moment|  Loc  -Moment|  Loc   Shear |  Loc   Coeff", true);
@@ -102,13 +99,17 @@ void putLocation(Console& con, float location, float vehicleLength) {
     }
 }
 
-void putSummaryTitle(Console& con, const analysis::Timing& timing) {
-    con.putSpaces(24);
-    con.putText("________tm", true);
-    con.putText("    Summary Analysis by BEAMROLL  v2.60  ");
+void putDatedTitle(Console& con, std::string_view title, const analysis::Timing& timing) {
+    con.putText(title);
     con.putText(timing.reportDate);
     con.putText("   ");
     con.putText(timing.reportTime, true);
+}
+
+void putSummaryTitle(Console& con, const analysis::Timing& timing) {
+    con.putSpaces(24);
+    con.putText("________tm", true);
+    putDatedTitle(con, "    Summary Analysis by BEAMROLL  v2.60  ", timing);
 }
 
 void putSummaryColumnHeads(Console& con) {

@@ -5,6 +5,8 @@
 
 #include "analysis/timing.h"
 #include "console/console.h"
+#include <string_view>
+
 #include "report/report.h"
 
 namespace report::detail {
@@ -12,6 +14,10 @@ namespace report::detail {
 // Writes a vehicle location: " ###.# " facing right, " ###.#L" facing left
 // (the front axle's position, the magnitude less the vehicle length).
 void putLocation(console::Console& con, float location, float vehicleLength);
+
+// A title that ends in the report's date and time, three blanks between:
+// the text, reportDate, "   ", reportTime, and the line end.
+void putDatedTitle(console::Console& con, std::string_view title, const analysis::Timing& timing);
 
 // The summary's title (trade-mark line and title line) and its two column
 // heads, without the spacer lines, which differ between report and screen.
