@@ -280,31 +280,26 @@ TEST(Diagrams, HelpBoxPictureInSaveBufferA) {
 
 // A keyboard that notes, every time the program waits for a key, what the
 // screen showed: the text screen, or the graphics screen's pixels.
-class WatchingBackend : public platform::HeadlessBackend {
-public:
-    struct Seen {
-        int mode;
-        std::vector<uint8_t> pixels;
-    };
-    platform::Pc* pc = nullptr;
-    std::vector<Seen> seen;
-    std::string waitKey() override {
-        auto* g = pc->graphics();
-        seen.push_back({pc->screenMode(), g ? pixelsOf(*g) : std::vector<uint8_t>{}});
-        return HeadlessBackend::waitKey();
-    }
+// What the screen showed at each wait for a key.
+struct Seen {
+    int mode;
+    std::vector<uint8_t> pixels;
 };
 
 struct Session {
-    WatchingBackend backend;
+    platform::HeadlessBackend backend;
     platform::FixedClock clock;
     platform::Fpu fpu;
     platform::Pc pc;
     console::Console con{pc};
     startup::DisplaySetup display;
+    std::vector<Seen> seen;
     explicit Session(int mode, bool herculesDriver = true)
         : pc(backend, clock, fpu, facts(herculesDriver)), display(startup::displaySetupFor(int16_t(mode))) {
-        backend.pc = &pc;
+        backend.onWait = [this] {
+            auto* g = pc.graphics();
+            seen.push_back({pc.screenMode(), g ? pixelsOf(*g) : std::vector<uint8_t>{}});
+        };
     }
     static platform::MachineFacts facts(bool herculesDriver) {
         platform::MachineFacts f;
@@ -351,9 +346,9 @@ TEST(ShowDiagrams, KeysToggleTheHelpBoxUntilEsc) {
         for (const auto& k : s.keys) session.backend.press(k);
         showDiagrams(session.con, session.display, c.bridge, *c.env, c.grid);
         EXPECT_TRUE(session.backend.keys.empty());
-        ASSERT_EQ(session.backend.seen.size(), s.shown.size());
+        ASSERT_EQ(session.seen.size(), s.shown.size());
         for (size_t k = 0; k < s.shown.size(); ++k) {
-            const auto& seen = session.backend.seen[k];
+            const auto& seen = session.seen[k];
             switch (s.shown[k]) {
             case Shown::Text: EXPECT_EQ(seen.mode, 0) << k; break;
             case Shown::Picture: EXPECT_TRUE(seen.mode == 9 && seen.pixels == picture) << k; break;
@@ -378,7 +373,7 @@ TEST(ShowDiagrams, QuestionAndDecline) {
     EXPECT_EQ(s.textRow(2), std::string(80, ' '));
     EXPECT_EQ(s.textRow(3).substr(0, 36), "  Do you want screen graphics? Y/N  ");
     EXPECT_EQ(s.pc.text.cursor.row, 4);
-    for (const auto& seen : s.backend.seen) EXPECT_EQ(seen.mode, 0);
+    for (const auto& seen : s.seen) EXPECT_EQ(seen.mode, 0);
     EXPECT_EQ(std::count(s.backend.sounds.begin(), s.backend.sounds.end(), "bell"), 1);
 }
 
@@ -394,14 +389,14 @@ TEST(ShowDiagrams, WithoutAGraphicsScreenANoticeInstead) {
         s.backend.press(kEsc);
         showDiagrams(s.con, s.display, c.bridge, *c.env, c.grid);
         EXPECT_TRUE(s.backend.keys.empty());
-        ASSERT_EQ(s.backend.seen.size(), 2u);
-        EXPECT_EQ(s.backend.seen[1].mode, r.notice ? 0 : 3);
+        ASSERT_EQ(s.seen.size(), 2u);
+        EXPECT_EQ(s.seen[1].mode, r.notice ? 0 : 3);
         if (r.notice) {
             const std::string notice = "  No graphics screen is available on this display. Press any key to continue.";
             EXPECT_EQ(s.textRow(3).substr(0, notice.size()), notice);
             EXPECT_EQ(s.pc.text.cursor.row, 4);
         } else {
-            EXPECT_EQ(s.backend.seen[1].pixels.size(), size_t(720 * 348));
+            EXPECT_EQ(s.seen[1].pixels.size(), size_t(720 * 348));
         }
         EXPECT_EQ(s.pc.screenMode(), 0);
     }

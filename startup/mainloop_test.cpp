@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 
 #include "platform/headless/headless.h"
 
@@ -101,27 +99,12 @@ TEST_F(MainLoop, OffTheBridgeReturnsToTheMenuAfterAnyKey) {
     EXPECT_TRUE(resultsAreZero());
 }
 
-// A keyboard that lets the test look at the program's records whenever the
-// program waits for a key with a given number of keys still to come.
-struct PeekingBackend : platform::HeadlessBackend {
-    std::map<size_t, std::function<void()>> looks;
-    std::string waitKey() override {
-        if (auto it = looks.find(keys.size()); it != looks.end()) {
-            it->second();
-            looks.erase(it);
-        }
-        return HeadlessBackend::waitKey();
-    }
-};
-
 // The first run (40 + 60 ft) leaves negative moments near the middle support;
 // the second (one 40 ft span) must not see them.
 TEST(MainLoopReset, TheSecondRunStartsFromZeroedEnvelopes) {
-    PeekingBackend k;
-    platform::FixedClock clock;
-    platform::Fpu fpu;
-    platform::Pc pc(k, clock, fpu, {});
-    startup::Program p(pc);
+    HeadlessPc h;
+    auto& k = h.backend;
+    startup::Program p(h.pc);
     k.press(keys::kEnter);
     k.press(keys::kEnter);
     k.type("a40");
@@ -144,8 +127,10 @@ TEST(MainLoopReset, TheSecondRunStartsFromZeroedEnvelopes) {
     // Each wait takes one key: the graphics question of the first run waits
     // with 11 of the 23 keys to come, that of the second run with 2.
     ASSERT_EQ(k.keys.size(), 23u);
-    k.looks[11] = [&] { first = mostNegative(); };
-    k.looks[2] = [&] { second = mostNegative(); };
+    k.onWait = [&] {
+        if (k.keys.size() == 11) first = mostNegative();
+        if (k.keys.size() == 2) second = mostNegative();
+    };
     startup::runProgram(p);
     EXPECT_LT(first, -100.0f);  // the continuous bridge's support moment
     EXPECT_GT(second, -0.01f);  // a simple span: no negative moment beyond rounding

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
 
@@ -49,34 +51,21 @@ TEST_F(TitleTest, NoticeAnimationEndsBeforeTmAndAboutFollows) {
     }
 }
 
-// A backend that keeps the screen at the first wait for a key.
-struct SnapshotBackend : platform::HeadlessBackend {
-    const platform::TextScreen* screen = nullptr;
-    platform::TextScreen first;
-    bool taken = false;
-    std::string waitKey() override {
-        if (!taken && screen) {
-            first = *screen;
-            taken = true;
-        }
-        return HeadlessBackend::waitKey();
-    }
-};
-
+// The notice screen as it stands at the first wait for a key.
 TEST(TitleNotice, TruckStandsBeforeTmWithUnbrokenFrame) {
-    SnapshotBackend backend;
-    platform::FixedClock clock;
-    platform::Fpu fpu;
-    platform::Pc pc(backend, clock, fpu, {});
-    backend.screen = &pc.text;
-    console::Console con(pc);
-    backend.press("\r");
-    backend.press("\r");
+    platform::HeadlessPc h;
+    console::Console con(h.pc);
+    std::optional<platform::TextScreen> first;
+    h.backend.onWait = [&] {
+        if (!first) first = h.pc.text;
+    };
+    h.backend.press("\r");
+    h.backend.press("\r");
     startup::showTitleScreens(con);
-    ASSERT_TRUE(backend.taken);
+    ASSERT_TRUE(first);
     auto row = [&](int r) {
         std::string s;
-        for (int c = 13; c <= 66; ++c) s.push_back(char(backend.first.at(r, c).ch));
+        for (int c = 13; c <= 66; ++c) s.push_back(char(first->at(r, c).ch));
         return s;
     };
     EXPECT_EQ(row(1), std::string(1, char(201)) + std::string(52, char(205)) + char(187));

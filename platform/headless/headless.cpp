@@ -10,6 +10,7 @@ std::string HeadlessBackend::pollKey() {
 }
 
 std::string HeadlessBackend::waitKey() {
+    if (onWait) onWait();
     if (!buffered.empty()) return pollKey();
     if (keys.empty()) throw NoMoreKeys();
     std::string k = keys.front();

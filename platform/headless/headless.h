@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
 
     std::deque<std::string> keys;
     std::deque<std::string> buffered;
+    // Called whenever the program waits for a key, before the key is taken:
+    // lets a test look at the screen or the program's records at that moment.
+    std::function<void()> onWait;
     std::vector<std::string> sounds;
     int textPresents = 0;
     int graphicsPresents = 0;

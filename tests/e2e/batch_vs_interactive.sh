@@ -5,11 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 
 start_program "$BEAMROLL"
-wait_for "Press ENTER key to continue ..."
-keys Enter
-wait_for "calculates shear, moment, and"
-keys Enter
-wait_for "Option?"
+to_menu
 keys a
 wait_for "HS 20-44"
 sleep 0.3

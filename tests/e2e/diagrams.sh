@@ -38,12 +38,7 @@ no_braille() { ! has_braille; }
 # From the start to the graphics question: notice, about, HS 20-44, spans of
 # 40 and 60 ft, Esc runs the analysis, no printing.
 run_case_to_graphics_question() {
-    wait_for "Press ENTER key to continue"
-    keys Enter
-    sleep 0.5
-    wait_for "calculates shear, moment, and"
-    keys Enter
-    wait_for "Option?"
+    to_menu
     keys a
     wait_for "Input to calculate MOVING load ENVELOPES"
     sleep 0.3

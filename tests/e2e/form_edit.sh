@@ -38,11 +38,7 @@ expect_left() {
 }
 
 start_program "$BEAMROLL"
-wait_for "Press ENTER key to continue ..."
-keys Enter
-wait_for "calculates shear, moment, and"
-keys Enter
-wait_for "Option?"
+to_menu
 keys a
 wait_for "[F10] - ExitDOS"
 settle

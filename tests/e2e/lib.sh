@@ -52,5 +52,14 @@ expect_row() {
     [ "$got" = "$want" ] || fail "row $1: expected [$want] got [$got]"
 }
 
+# Through the notice and the about screen to the vehicle menu.
+to_menu() {
+    wait_for "Press ENTER key to continue ..."
+    keys Enter
+    wait_for "calculates shear, moment, and"
+    keys Enter
+    wait_for "Option?"
+}
+
 # The program's path in the build tree.
 BEAMROLL="$BUILD_DIR/startup/beamroll"

@@ -16,13 +16,6 @@ expect_cols() {
     local got; got=$(col "$1" "$2" "${#3}")
     [ "$got" = "$3" ] || fail "row $1, column $2: expected [$3] got [$got]"
 }
-to_menu() {
-    wait_for "Press ENTER key to continue ..."
-    keys Enter
-    wait_for "calculates shear, moment, and"
-    keys Enter
-    wait_for "Option?"
-}
 restart() { start_program "$BEAMROLL"; to_menu; }
 
 [ -x "$BEAMROLL" ] || { echo "FAIL: $BEAMROLL not built" >&2; exit 1; }
