@@ -4,15 +4,13 @@ namespace analysis {
 
 namespace {
 
-float spanLength(const entry::BridgeData& bridge, int i) {
-    return bridge.spanEnd[i] - bridge.spanEnd[i - 1];
-}
+using bridge::spanLength;
 
 float positivePart(float u) { return u > 0 ? u : 0.0f; }
 
 }  // namespace
 
-void ThreeMomentSolver::prepare(const entry::BridgeData& bridge) {
+void ThreeMomentSolver::prepare(const bridge::BridgeData& bridge) {
     const int n = bridge.spanCount;
     // Row i is the three-moment equation at support i:
     // L(i)/EI(i) M(i-1) + b(i) M(i) + L(i+1)/EI(i+1) M(i+1) = RHS(i).
@@ -43,7 +41,7 @@ void ThreeMomentSolver::prepare(const entry::BridgeData& bridge) {
     }
 }
 
-void ThreeMomentSolver::solveSupportMoments(const entry::BridgeData& bridge,
+void ThreeMomentSolver::solveSupportMoments(const bridge::BridgeData& bridge,
                                             const OnBridgeAxles& axles,
                                             SpanResults& spans) const {
     const int n = bridge.spanCount;
@@ -80,7 +78,7 @@ void ThreeMomentSolver::solveSupportMoments(const entry::BridgeData& bridge,
     }
 }
 
-void ThreeMomentSolver::computeReactions(const entry::BridgeData& bridge,
+void ThreeMomentSolver::computeReactions(const bridge::BridgeData& bridge,
                                          const OnBridgeAxles& axles, SpanResults& spans) {
     const int n = bridge.spanCount;
     const auto& X = bridge.spanEnd;

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "analysis/envelopes.h"
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
 
 namespace analysis {
 
@@ -30,14 +30,14 @@ struct OnBridgeAxles {
 class ThreeMomentSolver {
 public:
     // Builds threeMomentInverse from spanEnd and relativeEI (spanCount >= 2).
-    void prepare(const entry::BridgeData& bridge);
+    void prepare(const bridge::BridgeData& bridge);
 
     // supportMoment(0..spanCount) for the given axles; 0 at both ends.
-    void solveSupportMoments(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+    void solveSupportMoments(const bridge::BridgeData& bridge, const OnBridgeAxles& axles,
                              SpanResults& spans) const;
 
     // reaction(0..spanCount) from the support moments of the same position.
-    static void computeReactions(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+    static void computeReactions(const bridge::BridgeData& bridge, const OnBridgeAxles& axles,
                                  SpanResults& spans);
 
     // R(g, h) of the inverse, g and h 0..10.

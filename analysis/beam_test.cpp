@@ -22,7 +22,7 @@ OnBridgeAxles axlesAt(std::initializer_list<std::pair<float, float>> loadAndPosi
     return axles;
 }
 
-SpanResults solve(const entry::BridgeData& bridge, const OnBridgeAxles& axles) {
+SpanResults solve(const bridge::BridgeData& bridge, const OnBridgeAxles& axles) {
     SpanResults spans;
     ThreeMomentSolver solver;
     if (bridge.spanCount >= 2) {

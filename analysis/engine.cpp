@@ -10,14 +10,14 @@ namespace analysis {
 
 namespace {
 
-bool countsInRange(const entry::BridgeData& bridge) {
-    return bridge.spanCount >= 1 && bridge.spanCount <= entry::kMaxSpans && bridge.axleCount >= 1 &&
-           bridge.axleCount <= entry::kMaxAxles;
+bool countsInRange(const bridge::BridgeData& bridge) {
+    return bridge.spanCount >= 1 && bridge.spanCount <= bridge::kMaxSpans && bridge.axleCount >= 1 &&
+           bridge.axleCount <= bridge::kMaxAxles;
 }
 
 // Everything one analysis carries from step to step.
 struct Run {
-    entry::BridgeData& bridge;
+    bridge::BridgeData& bridge;
     SpanResults& spans;
     Envelopes& env;
     GridState& grid;
@@ -60,7 +60,7 @@ void runPasses(Run& run, const PassRange& range, bool moving) {
 
 }  // namespace
 
-AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, SpanResults& spans,
+AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, SpanResults& spans,
                         Envelopes& env, GridState& grid, ProgressObserver& observer) {
     const bool moving = bridge.positionCode == 0;
     observer.analysisStart(moving);

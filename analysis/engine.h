@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "analysis/envelopes.h"
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
 
 namespace analysis {
 
@@ -36,7 +36,7 @@ enum class AnalysisOutcome { Completed, OffTheBridge, GridTooLong };
 // GridTooLong is also returned, without computing, for input the grid cannot hold
 // (a support beyond station 1267, a span shorter than 0.5 after snapping, a
 // span or axle count out of range).
-AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType,
+AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType,
                         SpanResults& spans, Envelopes& env, GridState& grid,
                         ProgressObserver& observer);
 

@@ -24,13 +24,13 @@ struct Session {
     SpanResults spans;
     Envelopes env;
     GridState grid;
-    entry::BridgeData bridge;
+    bridge::BridgeData bridge;
 
-    AnalysisOutcome run(entry::BridgeData input, int16_t coprocessorType = 0) {
+    AnalysisOutcome run(bridge::BridgeData input, int16_t coprocessorType = 0) {
         ProgressObserver quiet;
         return run(std::move(input), coprocessorType, quiet);
     }
-    AnalysisOutcome run(entry::BridgeData input, int16_t coprocessorType, ProgressObserver& observer) {
+    AnalysisOutcome run(bridge::BridgeData input, int16_t coprocessorType, ProgressObserver& observer) {
         bridge = std::move(input);
         return analyze(bridge, coprocessorType, spans, env, grid, observer);
     }

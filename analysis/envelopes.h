@@ -13,10 +13,12 @@
 #include <array>
 #include <cstdint>
 
+#include "bridge/grid.h"
+
 namespace analysis {
 
-constexpr int kStations = 1268;
-constexpr int kLastStationLimit = kStations - 1;
+constexpr int kStations = bridge::kStations;
+constexpr int kLastStationLimit = bridge::kLastStation;
 
 enum EnvelopeColumn : int {
     kMaxShear = 0,

@@ -3,16 +3,16 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/grid.h"
+#include "bridge/grid.h"
 
 namespace analysis {
 
-void snapGeometry(entry::BridgeData& bridge) {
-    for (int i = 1; i <= bridge.spanCount; ++i) bridge.spanEnd[i] = snapToGrid(bridge.spanEnd[i]);
-    for (int k = 1; k <= bridge.axleCount; ++k) bridge.axleOffset[k] = snapToGrid(bridge.axleOffset[k]);
+void snapGeometry(bridge::BridgeData& bridge) {
+    for (int i = 1; i <= bridge.spanCount; ++i) bridge.spanEnd[i] = bridge::snapToGrid(bridge.spanEnd[i]);
+    for (int k = 1; k <= bridge.axleCount; ++k) bridge.axleOffset[k] = bridge::snapToGrid(bridge.axleOffset[k]);
 }
 
-bool computeGrid(const entry::BridgeData& bridge, GridState& grid) {
+bool computeGrid(const bridge::BridgeData& bridge, GridState& grid) {
     grid.bridgeLength = bridge.spanEnd[bridge.spanCount];
     grid.vehicleLength = bridge.axleOffset[bridge.axleCount];
     grid.lastStation = 0;
@@ -32,7 +32,7 @@ bool computeGrid(const entry::BridgeData& bridge, GridState& grid) {
     return true;
 }
 
-bool isOffTheBridge(const entry::BridgeData& bridge, const GridState& grid) {
+bool isOffTheBridge(const bridge::BridgeData& bridge, const GridState& grid) {
     if (bridge.positionCode > 0) return grid.vehicleLength + grid.bridgeLength <= bridge.vehiclePosition;
     if (bridge.positionCode < 0) {
         // A front axle beyond the right end leaves every axle off the bridge as well.
@@ -42,7 +42,7 @@ bool isOffTheBridge(const entry::BridgeData& bridge, const GridState& grid) {
     return false;
 }
 
-PassRange passAndStepRange(const entry::BridgeData& bridge, const GridState& grid) {
+PassRange passAndStepRange(const bridge::BridgeData& bridge, const GridState& grid) {
     PassRange range;
     range.lastStep = grid.lastStep;
     if (bridge.positionCode > 0) {
@@ -62,7 +62,7 @@ PassRange passAndStepRange(const entry::BridgeData& bridge, const GridState& gri
     return range;
 }
 
-void reverseVehicle(entry::BridgeData& bridge) {
+void reverseVehicle(bridge::BridgeData& bridge) {
     const int n = bridge.axleCount;
     for (int k = 1; k <= n; ++k) bridge.axleOffset[k] = bridge.axleOffset[n] - bridge.axleOffset[k];
     for (int k = 1; k <= n / 2; ++k) {
@@ -71,7 +71,7 @@ void reverseVehicle(entry::BridgeData& bridge) {
     }
 }
 
-void placeAxles(const entry::BridgeData& bridge, float bridgeLength, float sweepPosition,
+void placeAxles(const bridge::BridgeData& bridge, float bridgeLength, float sweepPosition,
                 OnBridgeAxles& axles) {
     axles.onBridgeCount = 0;
     for (int k = 1; k <= bridge.axleCount; ++k) {
@@ -84,7 +84,7 @@ void placeAxles(const entry::BridgeData& bridge, float bridgeLength, float sweep
     }
 }
 
-float impactFactorAt(const entry::BridgeData& bridge, float x) {
+float impactFactorAt(const bridge::BridgeData& bridge, float x) {
     const auto& X = bridge.spanEnd;
     const auto& f = bridge.impactFactor;
     const int n = bridge.spanCount;
@@ -97,7 +97,7 @@ float impactFactorAt(const entry::BridgeData& bridge, float x) {
     return 1.0f;
 }
 
-void applyImpact(const entry::BridgeData& bridge, OnBridgeAxles& axles) {
+void applyImpact(const bridge::BridgeData& bridge, OnBridgeAxles& axles) {
     for (int k = 1; k <= axles.onBridgeCount; ++k)
         axles.onBridgeLoad[k] = axles.onBridgeLoad[k] * impactFactorAt(bridge, axles.onBridgePosition[k]);
 }

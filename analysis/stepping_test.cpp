@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/grid.h"
+#include "bridge/grid.h"
 #include "analysis/test_bridges.h"
 
 namespace analysis {
@@ -18,7 +18,7 @@ TEST(SnapToGrid, RoundsDownToTheHalfFootWithATolerance) {
         {10.3f, 10.0f}, {20.6f, 20.5f}, {10.0f, 10.0f}, {10.49f, 10.0f}, {10.5f, 10.5f},
         {0.2f, 0.0f},   {633.5f, 633.5f}, {273.99997f, 274.0f}, {273.9f, 273.5f},
     };
-    for (const Case& c : cases) EXPECT_EQ(snapToGrid(c.x), c.snapped) << c.x;
+    for (const Case& c : cases) EXPECT_EQ(bridge::snapToGrid(c.x), c.snapped) << c.x;
 }
 
 TEST(SnapGeometry, SingleSumsOfDecimalLengthsKeepTheirLastSpan) {

@@ -49,7 +49,7 @@ int stationOf(float x) { return static_cast<int>(std::nearbyint(2 * x)); }
 
 // Station range of span i when its first station is firstStation; stations
 // are counted from the index, never accumulated.
-int stationCountOf(const entry::BridgeData& bridge, int i, int firstStation) {
+int stationCountOf(const bridge::BridgeData& bridge, int i, int firstStation) {
     const float last = std::nearbyint(2 * bridge.spanEnd[i]);
     if (!(last >= static_cast<float>(firstStation))) return 0;
     const int count = static_cast<int>(last) - firstStation + 1;
@@ -86,7 +86,7 @@ SpanSetup setUpSpan(const SweepInput& in, int i, int firstStation, InSpanAxles& 
 }
 
 template <typename Real>
-void fillTables(const entry::BridgeData& bridge, StationTables<Real>& t) {
+void fillTables(const bridge::BridgeData& bridge, StationTables<Real>& t) {
     for (int k = 0; k < kStations; ++k) {
         const Real c = static_cast<Real>(k) * Real(0.5);
         t.cubeOver6[k] = c * c * c / 6;
@@ -295,7 +295,7 @@ void updateReactionEnvelope(int16_t spanCount, float vehicleLocation, SpanResult
     }
 }
 
-EnvelopeSweeper::EnvelopeSweeper(const entry::BridgeData& bridge, ArithmeticPath path) : path_(path) {
+EnvelopeSweeper::EnvelopeSweeper(const bridge::BridgeData& bridge, ArithmeticPath path) : path_(path) {
     if (path == ArithmeticPath::Extended) {
         extendedTables_ = std::make_unique<StationTables<long double>>();
         fillTables(bridge, *extendedTables_);

@@ -17,14 +17,14 @@
 
 #include "analysis/beam.h"
 #include "analysis/envelopes.h"
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
 
 namespace analysis {
 
 enum class ArithmeticPath { Float, Extended };
 
 struct SweepInput {
-    const entry::BridgeData& bridge;  // snapped spanEnd, relativeEI, deadLoad
+    const bridge::BridgeData& bridge;  // snapped spanEnd, relativeEI, deadLoad
     const SpanResults& spans;         // supportMoment of this load position
     const OnBridgeAxles& axles;
     float vehicleLocation = 0;
@@ -46,7 +46,7 @@ struct StationTables;
 // axle terms. Allocates once, never per load position.
 class EnvelopeSweeper {
 public:
-    EnvelopeSweeper(const entry::BridgeData& bridge, ArithmeticPath path);
+    EnvelopeSweeper(const bridge::BridgeData& bridge, ArithmeticPath path);
     ~EnvelopeSweeper();
     EnvelopeSweeper(const EnvelopeSweeper&) = delete;
     EnvelopeSweeper& operator=(const EnvelopeSweeper&) = delete;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
 
 namespace analysis::testing {
 
@@ -16,10 +16,10 @@ struct Axle {
     float load;
 };
 
-inline entry::BridgeData makeBridge(const std::vector<float>& spanLengths,
+inline bridge::BridgeData makeBridge(const std::vector<float>& spanLengths,
                                     const std::vector<Axle>& axles, float deadLoad = 0,
                                     float relativeEI = 1) {
-    entry::BridgeData b;
+    bridge::BridgeData b;
     float end = 0;
     for (float length : spanLengths) {
         ++b.spanCount;
@@ -41,7 +41,7 @@ inline entry::BridgeData makeBridge(const std::vector<float>& spanLengths,
 }
 
 // Stationary position: facing right at s, or facing left with the front axle at s.
-inline void standAt(entry::BridgeData& b, float s, bool facingLeft = false) {
+inline void standAt(bridge::BridgeData& b, float s, bool facingLeft = false) {
     b.vehiclePosition = facingLeft ? s : (s < 0 ? -s : s);
     b.positionCode = facingLeft ? -1.0f : b.vehiclePosition;
 }

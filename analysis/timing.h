@@ -1,8 +1,8 @@
-// Timing and report values of the last analysis: taken by the progress
-// display when the analysis starts and ends, read by the report.
+// Timing and report values of the last analysis: taken from the clock when
+// the analysis starts and ends (progress/progress.h runTimedAnalysis), read
+// by the report.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace analysis {
@@ -13,8 +13,7 @@ struct Timing {
     float elapsedMinutes = 0;  // a whole number
     std::string reportDate;    // MM-DD-YYYY
     std::string reportTime;    // HH:MM
-    std::string reportFileName;
-    int16_t printerFlag = 0;   // 1 while the printed copy is written
+    std::string reportFileName;  // the form's file name; "lpt1:" while the printed copy is made
 };
 
 }  // namespace analysis

@@ -260,19 +260,4 @@ TEST_F(BatchRun, PngOfTheDiagramsOrARefusalWithoutGraphics) {
     EXPECT_TRUE(filesBesidesOutput().empty());
 }
 
-TEST(BatchFields, TextsAreTakenAsTheEditorTakesThem) {
-    entry::FormState form;
-    form.fieldTable[34] = {"\x10", 10, 1, 22, 49, "N"};
-    form.fieldTable[33] = {"\x10", 12, 7, 20, 37, "0      "};
-    std::string error;
-    EXPECT_TRUE(batch::setField(form, 34, "y", error));
-    EXPECT_EQ(form.fieldTable[34].value, "Y");
-    EXPECT_TRUE(batch::setField(form, 33, "35l", error));
-    EXPECT_EQ(form.fieldTable[33].value, "35L    ");
-    EXPECT_FALSE(batch::setField(form, 33, "35x", error));
-    EXPECT_NE(error.find("position"), std::string::npos);
-    EXPECT_FALSE(batch::setField(form, 33, "12345678", error));
-    EXPECT_NE(error.find("wider than its 7 characters"), std::string::npos);
-}
-
 }  // namespace

@@ -9,13 +9,13 @@ namespace {
 
 using analysis::testing::makeBridge;
 
-void runCase(benchmark::State& state, const entry::BridgeData& input, int16_t coprocessorType) {
+void runCase(benchmark::State& state, const bridge::BridgeData& input, int16_t coprocessorType) {
     analysis::SpanResults spans;
     analysis::Envelopes env;
     analysis::GridState grid;
     analysis::ProgressObserver observer;
     for (auto _ : state) {
-        entry::BridgeData bridge = input;
+        bridge::BridgeData bridge = input;
         const auto outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, observer);
         benchmark::DoNotOptimize(outcome);
         benchmark::ClobberMemory();
@@ -23,7 +23,7 @@ void runCase(benchmark::State& state, const entry::BridgeData& input, int16_t co
     }
 }
 
-entry::BridgeData largestBridge() {
+bridge::BridgeData largestBridge() {
     std::vector<float> spans(9, 63.5f);
     spans.push_back(62.0f);  // 633.5 ft, N = 1267
     return makeBridge(spans, analysis::testing::l90Vehicle(), 1.2f);

@@ -9,16 +9,27 @@ namespace console {
 
 Console::Console(platform::Pc& pc) : pc_(pc) {}
 
+namespace {
+
+// Changes the cursor of the text screen through a copy, so that the screen
+// sees (and marks) the change.
+template <typename Change>
+void changeCursor(platform::TextScreen& t, Change change) {
+    platform::Cursor c = t.cursor();
+    change(c);
+    t.setCursor(c);
+}
+
+}  // namespace
+
 void Console::clearScreen() {
-    auto& t = pc_.text;
+    auto& t = pc_.text();
     if (auto* g = pc_.graphics()) {
         g->clear();
     } else {
         t.fill(platform::Cell{' ', platform::makeAttr(fg_, bg_)});
     }
-    t.cursor.row = 1;
-    t.cursor.column = 1;
-    t.touch();
+    changeCursor(t, [](platform::Cursor& c) { c.row = 1; c.column = 1; });
 }
 
 void Console::setColor(int foreground, int background) {
@@ -27,51 +38,48 @@ void Console::setColor(int foreground, int background) {
 }
 
 void Console::moveCursor(std::optional<int> row, std::optional<int> column) {
-    auto& c = pc_.text.cursor;
-    int rows = pc_.graphics() ? pc_.graphics()->textRows() : pc_.text.rows();
-    if (row) c.row = std::clamp(*row, 1, rows);
-    if (column) c.column = std::clamp(*column, 1, platform::kColumns);
-    pc_.text.touch();
+    int rows = pc_.graphics() ? pc_.graphics()->textRows() : pc_.text().rows();
+    changeCursor(pc_.text(), [&](platform::Cursor& c) {
+        if (row) c.row = std::clamp(*row, 1, rows);
+        if (column) c.column = std::clamp(*column, 1, platform::kColumns);
+    });
 }
 
 void Console::setCursor(std::optional<int> visible, std::optional<int> start, std::optional<int> stop) {
-    auto& c = pc_.text.cursor;
-    if (visible) c.visible = *visible != 0;
-    if (start) {
-        c.start = std::clamp(*start, 0, 31);
-        c.stop = stop ? std::clamp(*stop, 0, 31) : c.start;
-    } else if (stop) {
-        c.stop = std::clamp(*stop, 0, 31);
-    }
-    pc_.text.touch();
+    changeCursor(pc_.text(), [&](platform::Cursor& c) {
+        if (visible) c.visible = *visible != 0;
+        if (start) {
+            c.start = std::clamp(*start, 0, 31);
+            c.stop = stop ? std::clamp(*stop, 0, 31) : c.start;
+        } else if (stop) {
+            c.stop = std::clamp(*stop, 0, 31);
+        }
+    });
 }
 
 void Console::newLine() {
-    auto& t = pc_.text;
-    auto& c = t.cursor;
+    auto& t = pc_.text();
     int rows = pc_.graphics() ? pc_.graphics()->textRows() : t.rows();
-    c.column = 1;
-    if (c.row < rows) {
-        ++c.row;
-    } else if (!pc_.graphics()) {
-        t.scrollUp(platform::makeAttr(fg_, bg_));
-    }
-    t.touch();
+    bool scroll = t.cursor().row >= rows && !pc_.graphics();
+    changeCursor(t, [&](platform::Cursor& c) {
+        c.column = 1;
+        if (c.row < rows) ++c.row;
+    });
+    if (scroll) t.scrollUp(platform::makeAttr(fg_, bg_));
 }
 
 // The cursor may stand just past column 80 after a write there; the next
 // character then wraps to the next row, as text output on the PC does.
 void Console::putChar(uint8_t ch) {
-    auto& t = pc_.text;
-    auto& c = t.cursor;
-    if (c.column > platform::kColumns) newLine();
+    auto& t = pc_.text();
+    if (t.cursor().column > platform::kColumns) newLine();
+    const int row = t.cursor().row, column = t.cursor().column;
     if (auto* g = pc_.graphics()) {
-        g->drawText(c.row, c.column, std::string_view(reinterpret_cast<const char*>(&ch), 1));
-    } else if (t.inside(c.row, c.column)) {
-        t.at(c.row, c.column) = platform::Cell{ch, platform::makeAttr(fg_, bg_)};
+        g->drawText(row, column, std::string_view(reinterpret_cast<const char*>(&ch), 1));
+    } else {
+        t.set(row, column, platform::Cell{ch, platform::makeAttr(fg_, bg_)});
     }
-    ++c.column;
-    t.touch();
+    changeCursor(t, [](platform::Cursor& c) { ++c.column; });
 }
 
 void Console::writeOut(std::string_view bytes) {
@@ -115,10 +123,7 @@ std::string Console::readKey() { return pc_.pollKey(); }
 
 std::string Console::waitAnyKey() { return pc_.waitKey(); }
 
-void Console::flushKeys() {
-    while (!pc_.backend.pollKey().empty()) {
-    }
-}
+void Console::flushKeys() { pc_.discardWaitingKeys(); }
 
 std::string Console::readLine(std::string_view prompt) {
     putText(prompt);
@@ -128,13 +133,16 @@ std::string Console::readLine(std::string_view prompt) {
         if (k == "\r") break;
         if (k.size() != 1) continue;
         uint8_t ch = uint8_t(k[0]);
-        auto& c = pc_.text.cursor;
+        auto& t = pc_.text();
+        auto back = [](platform::Cursor& c) {
+            if (c.column > 1) --c.column;
+        };
         if (ch == 8) {
             if (!line.empty()) {
                 line.pop_back();
-                if (c.column > 1) --c.column;
+                changeCursor(t, back);
                 putChar(' ');
-                --c.column;
+                changeCursor(t, [](platform::Cursor& c) { --c.column; });
             }
         } else if (ch >= 32) {
             line.push_back(char(ch));
@@ -147,7 +155,7 @@ std::string Console::readLine(std::string_view prompt) {
 }
 
 uint8_t Console::screenCharAt(int row, int column) {
-    const auto& t = pc_.text;
+    const auto& t = pc_.text();
     return t.inside(row, column) ? t.at(row, column).ch : uint8_t(' ');
 }
 
@@ -155,14 +163,18 @@ void Console::setTextRows(int rows) {
     if (auto* g = pc_.graphics()) {
         g->setTextRows(rows);
     } else {
-        pc_.text.setRows(rows);
+        pc_.text().setRows(rows);
     }
 }
 
-void Console::beep() { pc_.backend.bell(); }
+void Console::beep() { pc_.bell(); }
 
 // A 50 Hz tone for 4 timer ticks (about 0.22 s).
-void Console::buzz() { pc_.backend.tone(50, 220); }
+void Console::buzz() { pc_.tone(50, 220); }
+
+void Console::pause(int milliseconds) { pc_.pause(milliseconds); }
+
+void Console::refresh() { pc_.present(true); }
 
 bool Console::askYesNo() {
     for (;;) {
@@ -183,31 +195,29 @@ void Console::waitForEnter() {
 }
 
 void Console::pokeText(int row, int column, std::string_view text) {
-    auto& t = pc_.text;
+    auto& t = pc_.text();
     int offset = (row - 1) * platform::kColumns + (column - 1);
     for (char ch : text) {
         int r = offset / platform::kColumns + 1, c = offset % platform::kColumns + 1;
-        if (offset >= 0 && t.inside(r, c)) t.at(r, c).ch = uint8_t(ch);
+        if (offset >= 0) t.setChar(r, c, uint8_t(ch));
         ++offset;
     }
-    if (!text.empty()) {
-        t.touch();
-        pc_.present(false);
-    }
+    if (!text.empty()) pc_.present(false);
 }
 
 void Console::swapText(std::string& text, int row, int column) {
-    auto& t = pc_.text;
+    auto& t = pc_.text();
     int offset = (row - 1) * platform::kColumns + (column - 1);
     for (char& ch : text) {
         int r = offset / platform::kColumns + 1, c = offset % platform::kColumns + 1;
-        if (offset >= 0 && t.inside(r, c)) std::swap(reinterpret_cast<uint8_t&>(ch), t.at(r, c).ch);
+        if (offset >= 0 && t.inside(r, c)) {
+            uint8_t shown = t.at(r, c).ch;
+            t.setChar(r, c, uint8_t(ch));
+            ch = char(shown);
+        }
         ++offset;
     }
-    if (!text.empty()) {
-        t.touch();
-        pc_.present(false);
-    }
+    if (!text.empty()) pc_.present(false);
 }
 
 void Console::lowerGlyphs(std::string& text) {
@@ -215,6 +225,27 @@ void Console::lowerGlyphs(std::string& text) {
         uint8_t b = uint8_t(ch);
         if (b >= 128 && b <= 162) ch = char(b - 128);
     }
+}
+
+void Console::setScreenMode(int mode) { pc_.setScreenMode(mode); }
+
+bool Console::inGraphicsMode() { return pc_.graphics() != nullptr; }
+
+void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
+    if (auto* g = pc_.graphics()) g->drawLine(x1, y1, x2, y2, colour);
+}
+
+void Console::drawBox(double x1, double y1, double x2, double y2) {
+    if (auto* g = pc_.graphics()) g->drawBox(x1, y1, x2, y2);
+}
+
+size_t Console::saveBlock(int x1, int y1, int x2, int y2, std::vector<uint16_t>& buffer) {
+    auto* g = pc_.graphics();
+    return g ? g->saveBlock(x1, y1, x2, y2, buffer) : 0;
+}
+
+void Console::restoreBlock(int x, int y, const std::vector<uint16_t>& buffer) {
+    if (auto* g = pc_.graphics()) g->restoreBlock(x, y, buffer);
 }
 
 void Console::openChannel(std::string& sink) { sink_ = &sink; }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc.h"
 
@@ -22,6 +23,7 @@ class Console {
 public:
     explicit Console(platform::Pc& pc);
 
+    // The PC beneath, for its named operations (machine facts, coprocessor).
     platform::Pc& pc() { return pc_; }
 
     // General operations.
@@ -43,6 +45,10 @@ public:
     void setTextRows(int rows);
     void beep();
     void buzz();
+    // Shows what has been written and waits (the title screens' animation).
+    void pause(int milliseconds);
+    // Shows what has been written now, not at the next frame.
+    void refresh();
 
     // Low-level routines.
     bool askYesNo();
@@ -50,6 +56,17 @@ public:
     void pokeText(int row, int column, std::string_view text);
     void swapText(std::string& text, int row, int column);
     static void lowerGlyphs(std::string& text);
+
+    // The graphics screen (modes 2, 3, 9; 0 is the text screen). In pixel
+    // coordinates, column from 0 at the left, row from 0 at the top; colour
+    // -1 is the default foreground, 0 the background. Without a graphics
+    // screen these do nothing (saveBlock gives 0 words).
+    void setScreenMode(int mode);
+    bool inGraphicsMode();
+    void drawLine(double x1, double y1, double x2, double y2, int colour = -1);
+    void drawBox(double x1, double y1, double x2, double y2);
+    size_t saveBlock(int x1, int y1, int x2, int y2, std::vector<uint16_t>& buffer);
+    void restoreBlock(int x, int y, const std::vector<uint16_t>& buffer);
 
     // Output channel: while open, text output goes to `sink` instead of the screen.
     void openChannel(std::string& sink);

@@ -11,7 +11,7 @@ using platform::HeadlessPc;
 struct ConsoleTest : ::testing::Test {
     HeadlessPc h;
     console::Console con{h.pc};
-    const platform::Cell& cell(int r, int c) { return h.pc.text.at(r, c); }
+    const platform::Cell& cell(int r, int c) { return h.pc.text().at(r, c); }
 };
 
 TEST_F(ConsoleTest, ReadKeyOnEmptyBufferReturnsEmptyTextAtOnce) {
@@ -28,8 +28,8 @@ TEST_F(ConsoleTest, ClearScreenUsesCurrentColoursAndHomesCursor) {
     con.clearScreen();
     EXPECT_EQ(cell(25, 80).ch, ' ');
     EXPECT_EQ(cell(25, 80).attr, 0x70);
-    EXPECT_EQ(h.pc.text.cursor.row, 1);
-    EXPECT_EQ(h.pc.text.cursor.column, 1);
+    EXPECT_EQ(h.pc.text().cursor().row, 1);
+    EXPECT_EQ(h.pc.text().cursor().column, 1);
 }
 
 TEST_F(ConsoleTest, PutTextWritesInCurrentColoursAndScrollsOnLastRow) {
@@ -43,30 +43,30 @@ TEST_F(ConsoleTest, PutTextWritesInCurrentColoursAndScrollsOnLastRow) {
     EXPECT_EQ(cell(24, 1).attr, 0x0F);
     EXPECT_EQ(h.row(25), std::string(80, ' '));
     EXPECT_NE(h.row(1).substr(0, 3), "top");  // scrolled away
-    EXPECT_EQ(h.pc.text.cursor.row, 25);
-    EXPECT_EQ(h.pc.text.cursor.column, 1);
+    EXPECT_EQ(h.pc.text().cursor().row, 25);
+    EXPECT_EQ(h.pc.text().cursor().column, 1);
 }
 
 TEST_F(ConsoleTest, MoveCursorKeepsAnOmittedCoordinate) {
     con.moveCursor(5, 7);
     con.moveCursor(std::nullopt, 20);
-    EXPECT_EQ(h.pc.text.cursor.row, 5);
-    EXPECT_EQ(h.pc.text.cursor.column, 20);
+    EXPECT_EQ(h.pc.text().cursor().row, 5);
+    EXPECT_EQ(h.pc.text().cursor().column, 20);
     con.moveCursor(9);
-    EXPECT_EQ(h.pc.text.cursor.row, 9);
-    EXPECT_EQ(h.pc.text.cursor.column, 20);
+    EXPECT_EQ(h.pc.text().cursor().row, 9);
+    EXPECT_EQ(h.pc.text().cursor().column, 20);
 }
 
 TEST_F(ConsoleTest, SetCursorShapesAndKeepsOmittedValues) {
     con.setCursor(1, 6, 1);  // two-part insert cursor
-    EXPECT_TRUE(h.pc.text.cursor.visible);
-    EXPECT_EQ(h.pc.text.cursor.start, 6);
-    EXPECT_EQ(h.pc.text.cursor.stop, 1);
+    EXPECT_TRUE(h.pc.text().cursor().visible);
+    EXPECT_EQ(h.pc.text().cursor().start, 6);
+    EXPECT_EQ(h.pc.text().cursor().stop, 1);
     con.setCursor(0);
-    EXPECT_FALSE(h.pc.text.cursor.visible);
-    EXPECT_EQ(h.pc.text.cursor.start, 6);
+    EXPECT_FALSE(h.pc.text().cursor().visible);
+    EXPECT_EQ(h.pc.text().cursor().start, 6);
     con.setCursor(std::nullopt, 4);  // stop follows start
-    EXPECT_EQ(h.pc.text.cursor.stop, 4);
+    EXPECT_EQ(h.pc.text().cursor().stop, 4);
 }
 
 TEST_F(ConsoleTest, PokeTextWrapsAtColumn80AndLeavesAttributes) {
@@ -81,7 +81,7 @@ TEST_F(ConsoleTest, PokeTextWrapsAtColumn80AndLeavesAttributes) {
     auto before = h.row(7);
     con.pokeText(7, 1, "");
     EXPECT_EQ(h.row(7), before);
-    EXPECT_EQ(h.pc.text.cursor.row, 1);  // the cursor does not move
+    EXPECT_EQ(h.pc.text().cursor().row, 1);  // the cursor does not move
 }
 
 TEST_F(ConsoleTest, SwapTextTwiceRestoresCharactersAndColours) {
@@ -91,7 +91,7 @@ TEST_F(ConsoleTest, SwapTextTwiceRestoresCharactersAndColours) {
     con.putText("reverse");
     con.setColor(15, 0);
     con.putText(" bright");
-    platform::TextScreen before = h.pc.text;
+    platform::TextScreen before = h.pc.text();
     std::string text = "HELPBOX-LINE-XYZ";
     const std::string original = text;
     con.swapText(text, 4, 12);
@@ -163,8 +163,8 @@ TEST_F(ConsoleTest, ReadLineEchoesAndEndsAtEnter) {
     h.backend.type("c\r");
     EXPECT_EQ(con.readLine(" "), "ac");
     EXPECT_EQ(h.row(1).substr(0, 4), " ac ");
-    EXPECT_EQ(h.pc.text.cursor.row, 2);
-    EXPECT_EQ(h.pc.text.cursor.column, 1);
+    EXPECT_EQ(h.pc.text().cursor().row, 2);
+    EXPECT_EQ(h.pc.text().cursor().column, 1);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/grid.h"
+#include "bridge/grid.h"
 #include "entry/numeric.h"
 #include "entry/seqinput.h"
 #include "platform/files.h"
@@ -12,23 +12,17 @@ namespace entry {
 
 namespace {
 
-// A refusal: its one-line message and the row-25 column it starts at.
-struct Refusal {
-    int column;
-    std::string text;
-};
+using bridge::BridgeData;
 using Step = std::optional<Refusal>;
 
-constexpr int kMessageRow = 25;
-constexpr float kMinSpanOnGrid = 0.5f;
-constexpr float kLongestBridge = 633.5f;  // the last of the 1268 stations, 0.5 ft apart
-constexpr float kLaneLoadMarker = 90;     // an axle spacing this large marks the lane-load row
+constexpr float kMinSpanOnGrid = bridge::kGridSpacing;
+constexpr float kLaneLoadMarker = 90;  // an axle spacing this large marks the lane-load row
 
 Refusal needSpan() { return {1, " Need at least 1 span  "}; }
 Refusal needFactor() { return {23, " Need distribution factor > 0 "}; }
 Refusal needLoad() { return {52, " Need at least 1 load "}; }
 Refusal spanTooShort(int s) { return {1, " Span " + std::to_string(s) + " is shorter than 0.5 ft on the grid "}; }
-Refusal bridgeTooLong() { return {1, " Bridge longer than 633.5 ft: shorten the spans "}; }
+Refusal bridgeTooLong() { return {1, " Bridge longer than " + bridge::longestBridgeText() + " ft: shorten the spans "}; }
 Refusal needPositiveEI(int s) { return {1, " Relative EI of span " + std::to_string(s) + " must be > 0 "}; }
 Refusal impactFileUnreadable() { return {1, " Factor.Imp cannot be read "}; }
 Refusal impactFileShort() { return {1, " Factor.Imp needs 3 numbers "}; }
@@ -69,11 +63,11 @@ Step readSpans(const FormState& form, BridgeData& b) {
 Step checkSpansOnGrid(const BridgeData& b) {
     float previous = 0;
     for (int s = 1; s <= b.spanCount; ++s) {
-        float end = analysis::snapToGrid(b.spanEnd[s]);
+        float end = bridge::snapToGrid(b.spanEnd[s]);
         if (!(end - previous >= kMinSpanOnGrid)) return spanTooShort(s);
         previous = end;
     }
-    if (previous > kLongestBridge) return bridgeTooLong();
+    if (previous > bridge::kLongestBridge) return bridgeTooLong();
     return std::nullopt;
 }
 
@@ -119,12 +113,13 @@ Step readAxles(const FormState& form, BridgeData& b) {
     return std::nullopt;
 }
 
-Step readImpactConstants(const std::string& dir, ImpactConstants& k) {
-    auto name = platform::findDosFile("Factor.Imp", dir);
+Step readImpactConstants(platform::Os& os, const std::string& dir, ImpactConstants& k) {
+    auto name = platform::findDosFile(os, "Factor.Imp", dir);
     if (!name) return std::nullopt;
-    auto text = platform::readWholeFile(dir + "/" + *name);
-    if (!text) return impactFileUnreadable();
-    SequentialInput in(*text);
+    std::string text;
+    if (!platform::readWholeFile(os, platform::pathIn(dir, *name), kLargestInputFile, text).ok())
+        return impactFileUnreadable();
+    SequentialInput in(text);
     float* constants[] = {&k.numerator, &k.lengthAddend, &k.factorLimit};
     for (float* c : constants) {
         auto item = in.readItem();
@@ -135,7 +130,7 @@ Step readImpactConstants(const std::string& dir, ImpactConstants& k) {
     return std::nullopt;
 }
 
-Step computeImpact(const FormState& form, BridgeData& b, const std::string& dir) {
+Step computeImpact(platform::Os& os, const FormState& form, BridgeData& b, const std::string& dir) {
     if (form.fieldTable[kImpactField].value == "N") {
         b.impactEnabled = 0;
         for (int s = 1; s <= b.spanCount; ++s) b.impactFactor[s] = 1;
@@ -143,7 +138,7 @@ Step computeImpact(const FormState& form, BridgeData& b, const std::string& dir)
     }
     b.impactEnabled = 1;
     ImpactConstants k;
-    if (auto refusal = readImpactConstants(dir, k)) return refusal;
+    if (auto refusal = readImpactConstants(os, dir, k)) return refusal;
     for (int s = 1; s <= b.spanCount; ++s) {
         float divisor = b.spanEnd[s] - b.spanEnd[s - 1] + k.lengthAddend;
         float factor = k.numerator / divisor + 1;
@@ -155,26 +150,14 @@ Step computeImpact(const FormState& form, BridgeData& b, const std::string& dir)
     return std::nullopt;
 }
 
-// Every message blanks row 25 first, so that only the message of the latest
-// refusal is on screen.
-void showRefusal(console::Console& con, const Refusal& r) {
-    con.setColor(7, 0);
-    con.moveCursor(kMessageRow, 1);
-    con.putSpaces(platform::kColumns);
-    con.moveCursor(kMessageRow, r.column);
-    con.setColor(0, 7);
-    con.putText(r.text);
-    con.setColor(7, 0);
-}
-
-Step prepare(const FormState& form, BridgeData& b, const std::string& dir) {
+Step prepare(platform::Os& os, const FormState& form, BridgeData& b, const std::string& dir) {
     Step refusal;
     if ((refusal = readSpans(form, b)) || (refusal = checkSpansOnGrid(b)) || (refusal = checkStiffness(b)) ||
         (refusal = readFactor(form, b)) || (refusal = readAxles(form, b)))
         return refusal;
     b.outputFileName = form.fieldTable[kOutputFileField].value;
     decodePosition(form.fieldTable[kPositionField].value, b.vehiclePosition, b.positionCode);
-    if ((refusal = computeImpact(form, b, dir))) return refusal;
+    if ((refusal = computeImpact(os, form, b, dir))) return refusal;
     for (int s = 1; s <= b.spanCount; ++s) b.deadLoad[s] += b.impactFactor[s] * b.laneLoad;
     b.vehicleName = form.vehicleName;
     return std::nullopt;
@@ -193,16 +176,13 @@ void decodePosition(const std::string& text, float& vehiclePosition, float& posi
     }
 }
 
-CheckOutcome checkAndPrepare(console::Console& con, const FormState& form, BridgeData& bridge,
-                             const std::string& dir) {
+std::optional<Refusal> checkAndPrepare(platform::Os& os, const FormState& form, BridgeData& bridge,
+                                       const std::string& dir) {
     // Built apart and handed over whole, so a refused form leaves BridgeData as it was.
     BridgeData prepared;
-    if (auto refusal = prepare(form, prepared, dir)) {
-        showRefusal(con, *refusal);
-        return CheckOutcome::Refused;
-    }
+    if (auto refusal = prepare(os, form, prepared, dir)) return refusal;
     bridge = prepared;
-    return CheckOutcome::Accepted;
+    return std::nullopt;
 }
 
 }  // namespace entry

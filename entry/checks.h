@@ -1,6 +1,6 @@
 // The input checks: the form's 66 field texts become BridgeData, or the form
-// is refused with a one-line message in reverse video on row 25 and the user
-// goes back to editing.
+// is refused with a one-line message for row 25 and the user goes back to
+// editing.
 //
 // Accepted: every field of BridgeData is rewritten (span ends cumulative in
 // feet, axle loads times the distribution factor in kips, axle offsets
@@ -10,18 +10,29 @@
 // read again at every check.
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "console/console.h"
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
+#include "entry/fields.h"
+#include "platform/os.h"
 
 namespace entry {
 
-enum class CheckOutcome { Accepted, Refused };
+// Why the form was refused: the message and the row-25 column it starts at.
+struct Refusal {
+    int column = 1;
+    std::string text;
+};
 
-// Reads the form's fields; on refusal writes the row-25 message and returns Refused.
-CheckOutcome checkAndPrepare(console::Console& con, const FormState& form, BridgeData& bridge,
-                             const std::string& dir = ".");
+// The files that the checks and the vehicle menu read are at most this long;
+// a real one is a few hundred bytes.
+constexpr size_t kLargestInputFile = 64 * 1024;
+
+// Reads the form's fields into `bridge`; nullopt when they are accepted, else
+// the refusal (and `bridge` is left as it was).
+std::optional<Refusal> checkAndPrepare(platform::Os& os, const FormState& form, bridge::BridgeData& bridge,
+                                       const std::string& dir = ".");
 
 // The vehicle position field: no L gives |value| with the code equal to it
 // (0 moving, above 0 stationary facing right); an L gives the value before

@@ -15,6 +15,8 @@
 namespace entry {
 namespace {
 
+using bridge::BridgeData;
+
 namespace fs = std::filesystem;
 
 const fs::path kSourceDir = fs::path(__FILE__).parent_path().parent_path();
@@ -47,16 +49,23 @@ TEST(VehiclePosition, DecodesTheLetterL) {
     }
 }
 
-// A fresh form on a headless PC, with a private directory for "Factor.Imp".
+std::string fixture(const std::string& name) {
+    std::ifstream in(kSourceDir / "tests/data" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+enum class CheckOutcome { Accepted, Refused };
+
+// A fresh form on a headless PC, "Factor.Imp" in its in-memory current folder;
+// a refusal is shown as the form shows it.
 class Checks : public ::testing::Test {
 public:
     void SetUp() override {
         setFormDefaults(form);
-        dir = fs::temp_directory_path() / ("beamroll_chk_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        for (const std::string& p : h.os.paths())
+            if (p != ".") h.os.remove(p);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {}
 
     void set(int field, const std::string& text) {
         auto& f = form.fieldTable[size_t(field)];
@@ -70,17 +79,19 @@ public:
         resetAxleRows(form);
         loadVehicle(form, builtInVehicle(choice));
     }
-    void factorImp(const std::string& fixture, const std::string& as = "Factor.Imp") {
-        fs::copy_file(kSourceDir / "tests/data" / fixture, dir / as, fs::copy_options::overwrite_existing);
+    void factorImp(const std::string& name, const std::string& as = "Factor.Imp") { h.os.addFile(as, fixture(name)); }
+    CheckOutcome check() {
+        auto refusal = checkAndPrepare(h.os, form, bridge);
+        if (!refusal) return CheckOutcome::Accepted;
+        showRefusal(con, *refusal);
+        return CheckOutcome::Refused;
     }
-    CheckOutcome check() { return checkAndPrepare(con, form, bridge, dir.string()); }
     std::string row25() { return h.row(25); }
 
     platform::HeadlessPc h;
     console::Console con{h.pc};
     FormState form;
     BridgeData bridge;
-    fs::path dir;
 };
 
 TEST_F(Checks, SpansEndAtTheFirstZeroLength) {
@@ -203,7 +214,7 @@ TEST_F(Checks, FactorImpIsFoundIgnoringCaseAndReadAtEveryForm) {
     EXPECT_FLOAT_EQ(bridge.impactFactor[1], 1);
     EXPECT_FLOAT_EQ(bridge.impactFactor[2], 1);
 
-    fs::remove(dir / "FACTOR.IMP");
+    h.os.remove("FACTOR.IMP");
     factorImp("imp_custom.imp");  // 100 / (L + 25), at most 3
     ASSERT_EQ(check(), CheckOutcome::Accepted);
     EXPECT_FLOAT_EQ(bridge.impactFactor[1], 1 + 100.0f / 65);
@@ -269,7 +280,7 @@ TEST_F(Checks, RefusalsShowTheirMessageAndChangeNothing) {
         EXPECT_EQ(row25(), expected) << c.what;
         for (int col = 1; col <= 80; ++col) {
             bool inMessage = col >= c.column && col < c.column + int(c.message.size());
-            EXPECT_EQ(h.pc.text.at(25, col).attr, inMessage ? platform::makeAttr(0, 7) : platform::makeAttr(7, 0))
+            EXPECT_EQ(h.pc.text().at(25, col).attr, inMessage ? platform::makeAttr(0, 7) : platform::makeAttr(7, 0))
                 << c.what << " column " << col;
         }
         EXPECT_EQ(con.foreground(), 7);

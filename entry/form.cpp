@@ -48,23 +48,23 @@ struct FieldLayout {
 
 // Per span: length, relative EI, dead load (fields 3s-2, 3s-1, 3s).
 constexpr std::array<FieldLayout, 3> kSpanRow = {{
-    {11, 5, 7, 7, "0"},
-    {11, 5, 7, 15, "1"},
-    {9, 6, 7, 23, "0"},
+    {FieldType::kUnsignedDecimal, 5, 7, 7, "0"},
+    {FieldType::kUnsignedDecimal, 5, 7, 15, "1"},
+    {FieldType::kSignedDecimal, 6, 7, 23, "0"},
 }};
 
 // Fields 31-34: output file, distribution factor, vehicle position, impact.
 constexpr std::array<FieldLayout, 4> kSingleFields = {{
-    {5, 14, 6, 36, "NUL"},
-    {11, 4, 11, 38, "1"},
-    {12, 7, 20, 37, "0"},
-    {10, 1, 22, 49, "N"},
+    {FieldType::kFileName, 14, 6, 36, "NUL"},
+    {FieldType::kUnsignedDecimal, 4, 11, 38, "1"},
+    {FieldType::kPosition, 7, 20, 37, "0"},
+    {FieldType::kYesNo, 1, 22, 49, "N"},
 }};
 
 // Per axle: spacing, load (fields 33 + 2a, 34 + 2a).
 constexpr std::array<FieldLayout, 2> kAxleRow = {{
-    {11, 4, 7, 62, "0"},
-    {9, 6, 7, 70, ""},
+    {FieldType::kUnsignedDecimal, 4, 7, 62, "0"},
+    {FieldType::kSignedDecimal, 6, 7, 70, ""},
 }};
 
 void setField(FieldSpec& f, const FieldLayout& l, int lineOffset) {
@@ -106,6 +106,44 @@ void showForm(console::Console& con, const FormState& form) {
     con.putText("#.##");    // mask over the distribution factor
     con.moveCursor(19, 38);
     con.putText("####.#_");  // mask over the vehicle position
+}
+
+FieldText setFieldText(FormState& form, int field, std::string_view text) {
+    FieldSpec& f = form.fieldTable[size_t(field)];
+    if (text.size() > size_t(f.width)) return {FieldText::Fault::TooWide, 0};
+    FieldText result;
+    auto taken = typedInto(f.type, text, &result.refusedAt);
+    if (!taken) return {FieldText::Fault::RefusedCharacter, result.refusedAt};
+    taken->resize(size_t(f.width), ' ');
+    f.value = *taken;
+    return {};
+}
+
+std::string fieldName(int field) {
+    if (field >= spanLengthField(1) && field <= spanDeadLoadField(kMaxSpans)) {
+        const char* what[] = {"length", "relative EI", "dead load"};
+        return "span " + std::to_string((field + 2) / 3) + " " + what[(field - 1) % 3];
+    }
+    switch (field) {
+    case kOutputFileField: return "output";
+    case kFactorField: return "factor";
+    case kPositionField: return "position";
+    case kImpactField: return "impact";
+    default: break;
+    }
+    const int a = (field - axleSpacingField(1)) / 2 + 1;
+    return "axle " + std::to_string(a) + (field == axleSpacingField(a) ? " spacing" : " load");
+}
+
+void showRefusal(console::Console& con, const Refusal& refusal) {
+    constexpr int kMessageRow = 25;
+    con.setColor(7, 0);
+    con.moveCursor(kMessageRow, 1);
+    con.putSpaces(platform::kColumns);
+    con.moveCursor(kMessageRow, refusal.column);
+    con.setColor(0, 7);
+    con.putText(refusal.text);
+    con.setColor(7, 0);
 }
 
 EditOutcome editForm(console::Console& con, FormState& form) {

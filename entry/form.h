@@ -8,7 +8,8 @@
 #pragma once
 
 #include "console/console.h"
-#include "entry/bridgedata.h"
+#include "entry/checks.h"
+#include "entry/fields.h"
 
 namespace entry {
 
@@ -21,6 +22,20 @@ void setFormDefaults(FormState& form);
 void showForm(console::Console& con, const FormState& form);
 
 enum class EditOutcome { Finished, Leave };
+
+// A text put into a field as the user would type it: letters upper-cased,
+// padded with blanks to the width. Refused, the field keeps its value.
+struct FieldText {
+    enum class Fault { None, TooWide, RefusedCharacter };
+    Fault fault = Fault::None;
+    size_t refusedAt = 0;  // index of the refused character
+    bool ok() const { return fault == Fault::None; }
+};
+FieldText setFieldText(FormState& form, int field, std::string_view text);
+
+// A refusal of the input checks, in reverse video on row 25 at its column;
+// the rest of row 25 is blanked first, so only the latest message shows.
+void showRefusal(console::Console& con, const Refusal& refusal);
 
 // Closes every value area with ◄ and runs the field editor: Leave when the
 // user pressed F10, Finished when editing ended with Esc.

@@ -53,7 +53,7 @@ struct FormScreen {
     std::string utf8Row(int r) { return trimRight(platform::utf8FromCp437(h.row(r)), ' '); }
     std::string attrRow(int r) {
         std::string s;
-        for (int c = 1; c <= 80; ++c) s.push_back(attrLetter(h.pc.text.at(r, c).attr));
+        for (int c = 1; c <= 80; ++c) s.push_back(attrLetter(h.pc.text().at(r, c).attr));
         return trimRight(s, '.');
     }
 };
@@ -63,7 +63,7 @@ struct FormTest : ::testing::Test, FormScreen {};
 std::vector<platform::Cell> cellsOf(const HeadlessPc& h) {
     std::vector<platform::Cell> v;
     for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) v.push_back(h.pc.text.at(r, c));
+        for (int c = 1; c <= 80; ++c) v.push_back(h.pc.text().at(r, c));
     return v;
 }
 
@@ -91,9 +91,9 @@ TEST_F(FormTest, EveryValueAreaLiesBetweenItsMarkers) {
         const auto& f = form.fieldTable[i];
         SCOPED_TRACE(i);
         ASSERT_EQ(f.value.size(), size_t(f.width));
-        EXPECT_EQ(h.pc.text.at(f.row, f.column).ch, 16);
-        for (int c = 0; c < f.width; ++c) EXPECT_EQ(h.pc.text.at(f.row, f.column + 1 + c).ch, uint8_t(f.value[c]));
-        EXPECT_EQ(h.pc.text.at(f.row, f.column + 1 + f.width).ch, 17);
+        EXPECT_EQ(h.pc.text().at(f.row, f.column).ch, 16);
+        for (int c = 0; c < f.width; ++c) EXPECT_EQ(h.pc.text().at(f.row, f.column + 1 + c).ch, uint8_t(f.value[c]));
+        EXPECT_EQ(h.pc.text().at(f.row, f.column + 1 + f.width).ch, 17);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(FormTest, HelpBoxOverTheFormAndTheFormRestoredExactly) {
         EXPECT_EQ(row.substr(0, 11), h.row(4 + line).substr(0, 11));
         EXPECT_EQ(row.substr(60), h.row(4 + line).substr(60));
         for (int c = 1; c <= 80; ++c)
-            EXPECT_EQ(open.h.pc.text.at(4 + line, c).attr, h.pc.text.at(4 + line, c).attr);
+            EXPECT_EQ(open.h.pc.text().at(4 + line, c).attr, h.pc.text().at(4 + line, c).attr);
     }
 
     // Closed again: every cell as it was.
@@ -188,7 +188,7 @@ struct Patterned {
     Patterned() {
         for (int r = 1; r <= 25; ++r)
             for (int c = 1; c <= 80; ++c)
-                h.pc.text.at(r, c) = {uint8_t('A' + (r * 7 + c) % 26), platform::makeAttr((r + c) % 16, c % 8)};
+                h.pc.text().set(r, c, {uint8_t('A' + (r * 7 + c) % 26), platform::makeAttr((r + c) % 16, c % 8)});
         before = cellsOf(h);
         f[1] = {std::string(1, char(16)), 11, 3, 2, 5, "1  "};
     }
@@ -209,17 +209,49 @@ TEST(HelpBox, KeepsTheColoursOfWhateverItCoversAndRestoresItsCharacters) {
         for (int c = 1; c <= 80; ++c) {
             size_t i = size_t((r - 1) * 80 + c - 1);
             bool inBox = c >= 12 && c <= 60;
-            const auto& shown = open.h.pc.text.at(r, c);
+            const auto& shown = open.h.pc.text().at(r, c);
             EXPECT_EQ(shown.attr, open.before[i].attr);
             if (inBox) {
                 EXPECT_EQ(shown.ch, uint8_t(platform::cp437FromUtf8(kHelpBox[r - 4])[c - 12]));
             } else {
                 EXPECT_EQ(shown.ch, open.before[i].ch);
             }
-            EXPECT_EQ(closed.h.pc.text.at(r, c).ch, closed.before[i].ch);
-            EXPECT_EQ(closed.h.pc.text.at(r, c).attr, closed.before[i].attr);
+            EXPECT_EQ(closed.h.pc.text().at(r, c).ch, closed.before[i].ch);
+            EXPECT_EQ(closed.h.pc.text().at(r, c).attr, closed.before[i].attr);
         }
     }
+}
+
+// Texts put into fields as the editor takes them, and the fields' names.
+TEST(FieldText, TextsAreTakenAsTheEditorTakesThem) {
+    entry::FormState form;
+    entry::setFormDefaults(form);
+    using Fault = entry::FieldText::Fault;
+    struct Row {
+        int field;
+        std::string text;
+        Fault fault;
+        std::string value;  // the field afterwards
+    } rows[] = {
+        {entry::kImpactField, "y", Fault::None, "Y"},
+        {entry::kPositionField, "35l", Fault::None, "35L    "},
+        {entry::kPositionField, "35x", Fault::RefusedCharacter, "35L    "},  // refused: the value stays
+        {entry::kPositionField, "12345678", Fault::TooWide, "35L    "},
+        {entry::kOutputFileField, "c:case1.out", Fault::None, "C:CASE1.OUT   "},
+        {entry::spanLengthField(2), "", Fault::None, "     "},
+    };
+    for (const auto& r : rows) {
+        entry::FieldText put = entry::setFieldText(form, r.field, r.text);
+        EXPECT_EQ(put.fault, r.fault) << r.text;
+        EXPECT_EQ(form.fieldTable[size_t(r.field)].value, r.value) << r.text;
+    }
+    EXPECT_EQ(entry::setFieldText(form, entry::kPositionField, "35x").refusedAt, 2u);
+    const std::pair<int, const char*> names[] = {
+        {1, "span 1 length"}, {29, "span 10 relative EI"}, {30, "span 10 dead load"}, {31, "output"},
+        {32, "factor"},       {33, "position"},            {34, "impact"},             {35, "axle 1 spacing"},
+        {36, "axle 1 load"},  {66, "axle 16 load"},
+    };
+    for (const auto& [field, name] : names) EXPECT_EQ(entry::fieldName(field), name) << field;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace entry {
 
 namespace {
@@ -33,11 +35,7 @@ constexpr std::array<CharRule, 13> kCharRules = {{
 
 const CharRule& ruleFor(int type) { return kCharRules[type >= 1 && type <= 12 ? type : 0]; }
 
-// Scan codes of the two-character keys the editor knows.
-namespace scan {
-constexpr uint8_t kShiftTab = 15, kF1 = 59, kF10 = 68, kHome = 71, kUp = 72, kLeft = 75,
-                  kRight = 77, kEnd = 79, kDown = 80, kIns = 82, kDel = 83, kCtrlEnd = 117;
-}
+namespace scan = platform::keys::scan;
 
 constexpr uint8_t kEnter = 13, kTab = 9, kBackspace = 8, kEsc = 27;
 
@@ -118,7 +116,7 @@ std::array<std::string, kHelpLines> loadHelp() {
 // for Esc, and swaps the screen's characters back.
 void showHelp(console::Console& con, std::array<std::string, kHelpLines>& lines) {
     for (int r = 0; r < kHelpLines; ++r) con.swapText(lines[r], kHelpRow + r, kHelpColumn);
-    while (con.waitAnyKey() != std::string(1, char(kEsc))) con.beep();
+    while (con.waitAnyKey() != platform::keys::kEsc) con.beep();
     for (int r = 0; r < kHelpLines; ++r) con.swapText(lines[r], kHelpRow + r, kHelpColumn);
 }
 
@@ -176,9 +174,7 @@ FieldEnd FieldEditor::edit() {
         }
         std::string key = con_.waitAnyKey();
         if (key.size() == 1) {
-            uint8_t ch = uint8_t(key[0]);
-            if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 'a' + 'A');
-            next = onCharacter(ch);
+            next = onCharacter(asTyped(uint8_t(key[0])));
         } else if (key.size() == 2 && key[0] == '\0') {
             next = onExtended(uint8_t(key[1]));
         } else {
@@ -366,6 +362,19 @@ void drawHints(console::Console& con) {
 bool fieldAccepts(int type, uint8_t ch) {
     const CharRule& r = ruleFor(type);
     return (ch >= r.low && ch <= r.high) || r.extra.find(char(ch)) != std::string_view::npos;
+}
+
+std::optional<std::string> typedInto(int type, std::string_view text, size_t* refusedAt) {
+    std::string taken;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint8_t b = asTyped(uint8_t(text[i]));
+        if (!fieldAccepts(type, b)) {
+            if (refusedAt) *refusedAt = i;
+            return std::nullopt;
+        }
+        taken.push_back(char(b));
+    }
+    return taken;
 }
 
 const std::array<std::string, kHelpLines>& storedHelpLines() {

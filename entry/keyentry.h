@@ -17,8 +17,11 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+#include <string_view>
+
 #include "console/console.h"
-#include "entry/bridgedata.h"
+#include "entry/fields.h"
 
 namespace entry {
 
@@ -32,6 +35,15 @@ void keyEntry(console::Console& con, int n, FieldSpec* fields, int16_t& exitFlag
 // turned to upper case. Types outside 1..12 accept no characters (the moving,
 // editing and exit keys still work).
 bool fieldAccepts(int type, uint8_t ch);
+
+// A typed character as every field first takes it: a lower-case letter
+// becomes its upper-case letter.
+inline uint8_t asTyped(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? uint8_t(ch - 'a' + 'A') : ch; }
+
+// `text` as a field of `type` takes it typed key by key (letters upper-cased),
+// or nullopt when it holds a character the field refuses; `refusedAt` then
+// gets that character's index.
+std::optional<std::string> typedInto(int type, std::string_view text, size_t* refusedAt = nullptr);
 
 constexpr int kHelpLines = 17;
 constexpr int kHelpWidth = 49;

@@ -30,9 +30,9 @@ struct BurstBackend : platform::HeadlessBackend {
 
 struct Rig {
     BurstBackend backend;
-    platform::FixedClock clock;
     platform::Fpu fpu;
-    platform::Pc pc{backend, clock, fpu, {}};
+    platform::MemoryOs os;
+    platform::Pc pc{backend, fpu, {}, os};
     console::Console con{pc};
 
     void keys(const std::vector<Burst>& script) {
@@ -45,7 +45,7 @@ struct Rig {
     }
     std::string text(int row, int column, int count) const {
         std::string s;
-        for (int c = 0; c < count; ++c) s.push_back(char(pc.text.at(row, column + c).ch));
+        for (int c = 0; c < count; ++c) s.push_back(char(pc.text().at(row, column + c).ch));
         return s;
     }
 };
@@ -225,7 +225,7 @@ TEST(CursorShape, InsertIsTwoPartAndOverwriteIsTwoToTen) {
     r.keys(typed({k::kIns}));
     int16_t flag = 0;
     EXPECT_THROW(entry::keyEntry(r.con, 1, f.data(), flag), platform::NoMoreKeys);
-    const auto& cur = r.pc.text.cursor;
+    const auto& cur = r.pc.text().cursor();
     EXPECT_TRUE(cur.visible);
     EXPECT_EQ(cur.start, 6);
     EXPECT_EQ(cur.stop, 1);
@@ -236,10 +236,10 @@ TEST(CursorShape, InsertIsTwoPartAndOverwriteIsTwoToTen) {
     auto g = oneField(4, 5, "ABC  ");
     o.keys(typed({k::kIns, k::kIns, "X"}));
     EXPECT_THROW(entry::keyEntry(o.con, 1, g.data(), flag), platform::NoMoreKeys);
-    EXPECT_TRUE(o.pc.text.cursor.visible);
-    EXPECT_EQ(o.pc.text.cursor.start, 2);
-    EXPECT_EQ(o.pc.text.cursor.stop, 10);
-    EXPECT_EQ(o.pc.text.cursor.column, 12);  // after the X
+    EXPECT_TRUE(o.pc.text().cursor().visible);
+    EXPECT_EQ(o.pc.text().cursor().start, 2);
+    EXPECT_EQ(o.pc.text().cursor().stop, 10);
+    EXPECT_EQ(o.pc.text().cursor().column, 12);  // after the X
 }
 
 TEST(CursorShape, EditorReturnsWithHiddenOverwriteCursorInNormalColours) {
@@ -249,9 +249,9 @@ TEST(CursorShape, EditorReturnsWithHiddenOverwriteCursorInNormalColours) {
     r.con.setColor(0, 7);
     int16_t flag = 0;
     entry::keyEntry(r.con, 1, f.data(), flag);
-    EXPECT_FALSE(r.pc.text.cursor.visible);
-    EXPECT_EQ(r.pc.text.cursor.start, 2);
-    EXPECT_EQ(r.pc.text.cursor.stop, 10);
+    EXPECT_FALSE(r.pc.text().cursor().visible);
+    EXPECT_EQ(r.pc.text().cursor().start, 2);
+    EXPECT_EQ(r.pc.text().cursor().stop, 10);
     EXPECT_EQ(r.con.foreground(), 7);
     EXPECT_EQ(r.con.background(), 0);
 }
@@ -346,7 +346,7 @@ TEST(StartOfCall, DrawsPrefixesValuesAndHints) {
     int16_t flag = 0;
     entry::keyEntry(r.con, 1, f.data(), flag);
     EXPECT_EQ(r.text(5, 10, 4), std::string(1, char(16)) + "ABC");
-    EXPECT_EQ(r.pc.text.at(5, 10).attr, 0x07);
+    EXPECT_EQ(r.pc.text().at(5, 10).attr, 0x07);
     std::string row24 = r.text(24, 1, 80);
     EXPECT_EQ(row24.substr(9, 29), "[F1] - HELP          [Esc] - ");
     EXPECT_EQ(row24.substr(39, 7), "EndEdit");
@@ -355,7 +355,7 @@ TEST(StartOfCall, DrawsPrefixesValuesAndHints) {
     // EndEdit 15 on 0.
     auto attrs = [&](int from, int to) {
         std::string a;
-        for (int c = from; c <= to; ++c) a.push_back(char(r.pc.text.at(24, c).attr));
+        for (int c = from; c <= to; ++c) a.push_back(char(r.pc.text().at(24, c).attr));
         return a;
     };
     EXPECT_EQ(attrs(10, 38), std::string(29, 0x07));

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry/checks.h"
 #include "entry/keyentry.h"
 #include "entry/seqinput.h"
 #include "platform/cp437.h"
@@ -102,8 +103,8 @@ std::string withoutTrailingBlanks(std::string s) {
 // Axle a's spacing or load item, checked against its field: its width, and
 // the characters the field takes (a spacing cannot be negative, a load cannot
 // carry an exponent that no one could type into the form).
-constexpr int kSpacingType = 11;  // the form's axle spacing fields: digits, ". "
-constexpr int kLoadType = 9;      // its axle load fields: digits, "-. "
+constexpr int kSpacingType = FieldType::kUnsignedDecimal;  // the form's axle spacing fields
+constexpr int kLoadType = FieldType::kSignedDecimal;       // its axle load fields
 
 bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, int fieldType,
                   std::string& out, std::string& fault) {
@@ -118,14 +119,10 @@ bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, in
                 " is longer than " + std::to_string(width) + " characters!";
         return false;
     }
-    for (char ch : out) {
-        uint8_t b = uint8_t(ch);
-        if (b >= 'a' && b <= 'z') b = uint8_t(b - 32);
-        if (!fieldAccepts(fieldType, b)) {
-            fault = ": " + std::string(what) + " of axle " + std::to_string(a) + " " + shown(out) +
-                    " is not a number the form takes!";
-            return false;
-        }
+    if (!typedInto(fieldType, out)) {
+        fault = ": " + std::string(what) + " of axle " + std::to_string(a) + " " + shown(out) +
+                " is not a number the form takes!";
+        return false;
     }
     return true;
 }
@@ -137,16 +134,21 @@ void showNotice(console::Console& con, const std::string& firstLine, const char*
     con.waitAnyKey();
 }
 
-VehicleLoad loadVehicleFile(FormState& form, int digit, const std::string& dir, std::string& fault) {
+VehicleLoad loadVehicleFile(platform::Os& os, FormState& form, int digit, const std::string& dir,
+                            std::string& fault) {
     const std::string name = std::to_string(digit) + ".veh";
-    auto found = platform::findDosFile(name, dir);
+    auto found = platform::findDosFile(os, name, dir);
     if (!found) {
         fault = name + " NOT found!";
         return VehicleLoad::NotFound;
     }
     std::optional<Vehicle> vehicle;
-    if (auto text = platform::readWholeFile(dir + "/" + *found))
-        vehicle = parseVehicleFile(*text, fault);
+    std::string text;
+    platform::Status read = platform::readWholeFile(os, platform::pathIn(dir, *found), kLargestInputFile, text);
+    if (read.ok())
+        vehicle = parseVehicleFile(text, fault);
+    else if (read.fault == platform::Fault::TooLarge)
+        fault = " is larger than " + std::to_string(kLargestInputFile / 1024) + " KiB!";
     else
         fault = " cannot be read!";
     if (!vehicle) {
@@ -221,13 +223,14 @@ int vehicleChoiceForKey(const std::string& key) {
     return at == std::string_view::npos ? 0 : int(at + 2) / 2;  // (1-based position + 1) div 2
 }
 
-VehicleLoad chooseVehicle(FormState& form, int choice, const std::string& dir, std::string& fault) {
+VehicleLoad chooseVehicle(platform::Os& os, FormState& form, int choice, const std::string& dir,
+                          std::string& fault) {
     if (choice < 1 || choice >= kFirstFileChoice + 10) {
         fault = "no vehicle for choice " + std::to_string(choice);
         return VehicleLoad::Faulty;
     }
     if (choice == kUserDefinedChoice && form.vehicleName == kUserDefinedName) return VehicleLoad::Loaded;
-    if (choice >= kFirstFileChoice) return loadVehicleFile(form, choice - kFirstFileChoice, dir, fault);
+    if (choice >= kFirstFileChoice) return loadVehicleFile(os, form, choice - kFirstFileChoice, dir, fault);
     resetAxleRows(form);
     if (choice == kExitChoice) return VehicleLoad::Leave;
     if (choice == kUserDefinedChoice)
@@ -237,11 +240,11 @@ VehicleLoad chooseVehicle(FormState& form, int choice, const std::string& dir, s
     return VehicleLoad::Loaded;
 }
 
-MenuOutcome vehicleMenu(console::Console& con, FormState& form, const std::string& dir) {
+MenuOutcome vehicleMenu(console::Console& con, platform::Os& os, FormState& form, const std::string& dir) {
     for (;;) {
         drawMenu(con);
         std::string fault;
-        switch (chooseVehicle(form, readChoice(con), dir, fault)) {
+        switch (chooseVehicle(os, form, readChoice(con), dir, fault)) {
             case VehicleLoad::Loaded: return MenuOutcome::ShowForm;
             case VehicleLoad::Leave: return MenuOutcome::Leave;
             case VehicleLoad::NotFound:

@@ -1,4 +1,5 @@
 #include "entry/vehicles.h"
+#include "entry/checks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,7 +49,7 @@ TEST(ChooseVehicle, AMissingFileLeavesTheFormAsItWas) {
     loadVehicle(form, builtInVehicle(2));
     const FormState before = form;
     std::string fault;
-    EXPECT_EQ(chooseVehicle(form, 18, fs::temp_directory_path() / "beamroll_no_such_dir", fault),
+    EXPECT_EQ(chooseVehicle(platform::hostOs(), form, 18, fs::temp_directory_path() / "beamroll_no_such_dir", fault),
               VehicleLoad::NotFound);
     EXPECT_EQ(fault, "7.veh NOT found!");
     EXPECT_EQ(form.vehicleName, before.vehicleName);
@@ -69,12 +70,12 @@ protected:
     void copyFixture(const fs::path& from, const std::string& as) { fs::copy_file(from, dir / as); }
     MenuOutcome menu(const std::string& keys) {
         h.backend.type(keys);
-        return vehicleMenu(con, form, dir.string());
+        return vehicleMenu(con, platform::hostOs(), form, dir.string());
     }
     // Runs the menu until the scripted keys run out while it waits for a choice.
     void menuUntilKeysRunOut(const std::string& keys) {
         h.backend.type(keys);
-        EXPECT_THROW(vehicleMenu(con, form, dir.string()), platform::NoMoreKeys);
+        EXPECT_THROW(vehicleMenu(con, platform::hostOs(), form, dir.string()), platform::NoMoreKeys);
     }
     bool menuShown() { return h.row(21).substr(12, 9) == platform::cp437FromUtf8("║ Option?"); }
 
@@ -174,7 +175,7 @@ TEST_F(VehicleMenu, AMissingFileGivesItsNoticeAndLeavesAfterAKey) {
     for (const char* key : {"5", "%"}) {
         h.backend.type(key);
         h.backend.type("q");  // the key that ends the notice
-        EXPECT_EQ(vehicleMenu(con, form, dir.string()), MenuOutcome::Leave) << key;
+        EXPECT_EQ(vehicleMenu(con, platform::hostOs(), form, dir.string()), MenuOutcome::Leave) << key;
         EXPECT_EQ(h.row(1).substr(0, 17), "5.veh NOT found! ");
         EXPECT_EQ(h.row(2).substr(0, 23), " Press ANY key to END! ");
         EXPECT_TRUE(h.backend.keys.empty());
@@ -266,20 +267,35 @@ TEST_F(VehicleMenu, AFaultyFileGivesANoticeAndReturnsToTheMenuWithTheFormKept) {
         for (int a = 1; a <= kMaxAxles; ++a) EXPECT_EQ(axleRow(form, a), axleRow(before, a)) << c.fixture;
         // The notice was on screen before the key: look at it again by replaying the file alone.
         h.backend.type("4");
-        EXPECT_THROW(vehicleMenu(con, form, dir.string()), platform::NoMoreKeys);
+        EXPECT_THROW(vehicleMenu(con, platform::hostOs(), form, dir.string()), platform::NoMoreKeys);
         std::string first = h.row(1);
         EXPECT_EQ(first.substr(0, std::string(c.firstLine).size()), c.firstLine) << c.fixture;
         EXPECT_EQ(h.row(2).substr(0, 37), " Press ANY key to return to the menu!");
     }
 }
 
-TEST_F(VehicleMenu, AnUnreadableFileIsRefusedLikeAFaultyOne) {
-    std::ofstream(dir / "6.veh") << "\"x\",1,0,8";
-    fs::permissions(dir / "6.veh", fs::perms::none);
-    if (std::ifstream(dir / "6.veh").good()) GTEST_SKIP() << "running as a user who reads every file";
-    h.backend.type("6");
-    EXPECT_THROW(vehicleMenu(con, form, dir.string()), platform::NoMoreKeys);
-    EXPECT_EQ(h.row(1).substr(0, 22), "6.veh cannot be read! ");
+// Files the menu cannot use, on the in-memory twin: a read that fails, and a
+// file far larger than any vehicle file.
+TEST_F(VehicleMenu, AnUnreadableOrHugeFileIsRefusedLikeAFaultyOne) {
+    struct {
+        std::string name;
+        std::string contents;
+        bool failRead;
+        std::string firstLine;
+    } cases[] = {
+        {"6.veh", "\"x\",1,0,8", true, "6.veh cannot be read! "},
+        {"6.VEH", "\"x\",1,0,8" + std::string(kLargestInputFile, ' '), false, "6.veh is larger than 64 KiB! "},
+    };
+    for (const auto& c : cases) {
+        platform::HeadlessPc twin;
+        console::Console twinCon{twin.pc};
+        twin.os.addFile(c.name, c.contents);
+        if (c.failRead) twin.os.inject(platform::MemoryOs::Op::Read, c.name, platform::Fault::PermissionDenied);
+        twin.backend.type("6");
+        EXPECT_THROW(vehicleMenu(twinCon, twin.os, form, "."), platform::NoMoreKeys) << c.name;
+        EXPECT_EQ(twin.row(1).substr(0, c.firstLine.size()), c.firstLine);
+        EXPECT_EQ(twin.row(2).substr(0, 37), " Press ANY key to return to the menu!");
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/graphics_screen.h"
+#include "platform/keys.h"
 
 namespace graphics {
 
@@ -33,12 +33,11 @@ const char* const kHelpLines[4] = {
     "key to get to menu. ",
 };
 
-const std::string kEsc = "\x1b";
 
 const char* const kLabels[3] = {"M", "V", "d"};
 
-int cellWidthOf(const startup::DisplaySetup& d) { return std::max(1, cint(d.cellWidth)); }
-int cellHeightOf(const startup::DisplaySetup& d) { return std::max(1, cint(d.cellHeight)); }
+int cellWidthOf(const platform::DisplaySetup& d) { return std::max(1, cint(d.cellWidth)); }
+int cellHeightOf(const platform::DisplaySetup& d) { return std::max(1, cint(d.cellHeight)); }
 
 // A faulty (non-finite) value must not spoil the scale.
 void raiseHigh(DiagramArea& a, float v) {
@@ -63,7 +62,7 @@ void fitScale(DiagramArea& a) {
     }
 }
 
-void placeLabels(DiagramGeometry& g, const startup::DisplaySetup& display) {
+void placeLabels(DiagramGeometry& g, const platform::DisplaySetup& display) {
     int cw = cellWidthOf(display), ch = cellHeightOf(display);
     // Very long bridges reach the screen's edge; the labels stay on it.
     g.leftLabelColumn = int16_t(std::max(1, g.x0 / cw - 1));
@@ -83,7 +82,7 @@ int DiagramArea::row(float v) const {
 
 int DiagramGeometry::stationColumn(int i) const { return cint(float(x0) + float(i) * step); }
 
-DiagramGeometry diagramGeometry(const startup::DisplaySetup& display, const analysis::Envelopes& env,
+DiagramGeometry diagramGeometry(const platform::DisplaySetup& display, const analysis::Envelopes& env,
                                 int lastStation) {
     DiagramGeometry g;
     int n = std::clamp(lastStation, 0, analysis::kLastStationLimit);
@@ -129,11 +128,11 @@ SupportGap supportGap(const DiagramGeometry& g, float spanEnd) {
     return {a, a + 2};
 }
 
-bool graphicsAvailable(console::Console& con, const startup::DisplaySetup& display) {
+bool graphicsAvailable(const platform::DisplaySetup& display, bool herculesDriverPresent) {
     switch (display.graphicsMode) {
     case 2:
     case 9: return true;
-    case 3: return con.pc().facts.herculesDriver;
+    case 3: return herculesDriverPresent;
     default: return false;
     }
 }
@@ -141,39 +140,38 @@ bool graphicsAvailable(console::Console& con, const startup::DisplaySetup& displ
 namespace {
 
 // A double frame whose upright strokes are two pixels wide, and four lines of text.
-void drawHelpBox(console::Console& con, platform::GraphicsScreen& screen, const startup::DisplaySetup& d) {
+void drawHelpBox(console::Console& con, const platform::DisplaySetup& d) {
     float w = kHelpColumns * d.cellWidth, h = kHelpRows * d.cellHeight;
-    screen.drawBox(2, 2, w - 2, h - 4);
-    screen.drawBox(3, 2, w - 3, h - 4);
-    screen.drawBox(5, 4, w - 5, h - 6);
-    screen.drawBox(6, 4, w - 6, h - 6);
+    con.drawBox(2, 2, w - 2, h - 4);
+    con.drawBox(3, 2, w - 3, h - 4);
+    con.drawBox(5, 4, w - 5, h - 6);
+    con.drawBox(6, 4, w - 6, h - 6);
     for (int k = 0; k < 4; ++k) {
         con.moveCursor(2 + k, 2);
         con.putText(kHelpLines[k], true);
     }
 }
 
-void saveCorner(const platform::GraphicsScreen& screen, const startup::DisplaySetup& d,
-                std::vector<uint16_t>& buffer) {
-    screen.saveBlock(0, 0, kHelpColumns * cellWidthOf(d) - 1, kHelpRows * cellHeightOf(d) - 1, buffer);
+void saveCorner(console::Console& con, const platform::DisplaySetup& d, std::vector<uint16_t>& buffer) {
+    con.saveBlock(0, 0, kHelpColumns * cellWidthOf(d) - 1, kHelpRows * cellHeightOf(d) - 1, buffer);
 }
 
 // One vertical stroke per drawn station: the moment band between the
 // positive and negative envelopes, shear and deflection as bars from their zero lines.
-void drawStations(platform::GraphicsScreen& screen, const DiagramGeometry& g, const analysis::Envelopes& env) {
+void drawStations(console::Console& con, const DiagramGeometry& g, const analysis::Envelopes& env) {
     const auto& m = g.areas[kMoment];
     const auto& v = g.areas[kShear];
     const auto& d = g.areas[kDeflection];
     for (int i = 0; i <= g.lastStation; i += g.stride) {
         int x = g.stationColumn(i);
-        screen.drawLine(x, m.row(env.maxPositiveMoment(i)), x, m.row(env.maxNegativeMoment(i)));
-        screen.drawLine(x, v.row(env.maxShear(i)), x, cint(v.offset));
-        screen.drawLine(x, cint(d.offset), x, d.row(env.maxDeflection(i)));
+        con.drawLine(x, m.row(env.maxPositiveMoment(i)), x, m.row(env.maxNegativeMoment(i)));
+        con.drawLine(x, v.row(env.maxShear(i)), x, cint(v.offset));
+        con.drawLine(x, cint(d.offset), x, d.row(env.maxDeflection(i)));
     }
 }
 
-void drawZeroLines(platform::GraphicsScreen& screen, const DiagramGeometry& g) {
-    for (const auto& a : g.areas) screen.drawLine(g.x0, a.offset, g.xend, a.offset);
+void drawZeroLines(console::Console& con, const DiagramGeometry& g) {
+    for (const auto& a : g.areas) con.drawLine(g.x0, a.offset, g.xend, a.offset);
 }
 
 void drawLabels(console::Console& con, const DiagramGeometry& g) {
@@ -186,24 +184,24 @@ void drawLabels(console::Console& con, const DiagramGeometry& g) {
 }
 
 // Each interior support shows as a three-pixel gap in the zero lines.
-void drawSupportGaps(platform::GraphicsScreen& screen, const DiagramGeometry& g, const entry::BridgeData& bridge) {
+void drawSupportGaps(console::Console& con, const DiagramGeometry& g, const bridge::BridgeData& bridge) {
     int spans = std::clamp<int>(bridge.spanCount, 0, int(bridge.spanEnd.size()) - 1);
     for (int j = 1; j < spans; ++j) {
         SupportGap gap = supportGap(g, bridge.spanEnd[j]);
-        for (const auto& a : g.areas) screen.drawLine(gap.first, a.offset, gap.last, a.offset, 0);
+        for (const auto& a : g.areas) con.drawLine(gap.first, a.offset, gap.last, a.offset, 0);
     }
 }
 
 // The picture stays; keys only swap the help box into the corner and out.
 // Esc leaves; any other key shows the box, the next key (Esc too) removes it.
-void browse(console::Console& con, platform::GraphicsScreen& screen, startup::DisplaySetup& d) {
-    if (con.waitAnyKey() == kEsc) return;
-    saveCorner(screen, d, d.saveBufferB);
+void browse(console::Console& con, platform::DisplaySetup& d) {
+    if (con.waitAnyKey() == platform::keys::kEsc) return;
+    saveCorner(con, d, d.saveBufferB);
     do {
-        screen.restoreBlock(0, 0, d.saveBufferA);
+        con.restoreBlock(0, 0, d.saveBufferA);
         con.waitAnyKey();
-        screen.restoreBlock(0, 0, d.saveBufferB);
-    } while (con.waitAnyKey() != kEsc);
+        con.restoreBlock(0, 0, d.saveBufferB);
+    } while (con.waitAnyKey() != platform::keys::kEsc);
 }
 
 void showNoGraphicsNotice(console::Console& con) {
@@ -214,38 +212,37 @@ void showNoGraphicsNotice(console::Console& con) {
 
 }  // namespace
 
-void drawDiagrams(console::Console& con, startup::DisplaySetup& display, const entry::BridgeData& bridge,
+void drawDiagrams(console::Console& con, platform::DisplaySetup& display, const bridge::BridgeData& bridge,
                   const analysis::Envelopes& env, const analysis::GridState& grid) {
-    platform::GraphicsScreen* screen = con.pc().graphics();
-    if (!screen) return;
+    if (!con.inGraphicsMode()) return;
     con.clearScreen();
-    drawHelpBox(con, *screen, display);
-    saveCorner(*screen, display, display.saveBufferA);
+    drawHelpBox(con, display);
+    saveCorner(con, display, display.saveBufferA);
     con.clearScreen();
 
     DiagramGeometry g = diagramGeometry(display, env, grid.lastStation);
-    drawStations(*screen, g, env);
-    drawZeroLines(*screen, g);
+    drawStations(con, g, env);
+    drawZeroLines(con, g);
     drawLabels(con, g);
-    drawSupportGaps(*screen, g, bridge);
+    drawSupportGaps(con, g, bridge);
 }
 
-void showDiagrams(console::Console& con, startup::DisplaySetup& display, const entry::BridgeData& bridge,
-                  const analysis::Envelopes& env, const analysis::GridState& grid) {
+void showDiagrams(console::Console& con, platform::DisplaySetup& display, bool herculesDriverPresent,
+                  const bridge::BridgeData& bridge, const analysis::Envelopes& env,
+                  const analysis::GridState& grid) {
     con.putText("", true);
     con.putText("  Do you want screen graphics? Y/N ", true);
     if (!con.askYesNo()) return;
-    if (!graphicsAvailable(con, display)) {
+    if (!graphicsAvailable(display, herculesDriverPresent)) {
         showNoGraphicsNotice(con);
         return;
     }
-    auto& pc = con.pc();
-    pc.setScreenMode(display.graphicsMode);
+    con.setScreenMode(display.graphicsMode);
     con.setTextRows(display.textRows);
     drawDiagrams(con, display, bridge, env, grid);
-    if (platform::GraphicsScreen* screen = pc.graphics()) browse(con, *screen, display);
+    if (con.inGraphicsMode()) browse(con, display);
     con.setTextRows(25);
-    pc.setScreenMode(0);
+    con.setScreenMode(0);
 }
 
 }  // namespace graphics

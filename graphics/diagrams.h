@@ -15,8 +15,8 @@
 
 #include "analysis/envelopes.h"
 #include "console/console.h"
-#include "entry/bridgedata.h"
-#include "startup/display_setup.h"
+#include "bridge/bridgedata.h"
+#include "platform/display_setup.h"
 
 namespace graphics {
 
@@ -48,7 +48,7 @@ struct DiagramGeometry {
     int stationColumn(int i) const;  // x0 + i * step, to the nearest pixel
 };
 
-DiagramGeometry diagramGeometry(const startup::DisplaySetup& display, const analysis::Envelopes& env,
+DiagramGeometry diagramGeometry(const platform::DisplaySetup& display, const analysis::Envelopes& env,
                                 int lastStation);
 
 // The pixel columns of the three-pixel gap that marks interior support j in
@@ -61,18 +61,20 @@ SupportGap supportGap(const DiagramGeometry& g, float spanEnd);
 
 // Asks whether to show the diagrams; on yes draws them, lets the keys toggle
 // the help box until Esc and returns to the 25-row text screen. Without a
-// graphics screen (no graphics adapter, or Hercules without its driver) a
-// yes gives a one-line notice and a wait for a key instead.
-void showDiagrams(console::Console& con, startup::DisplaySetup& display, const entry::BridgeData& bridge,
-                  const analysis::Envelopes& env, const analysis::GridState& grid);
+// graphics screen (no graphics adapter, or Hercules without its driver:
+// herculesDriverPresent as start-up found it) a yes gives a one-line notice
+// and a wait for a key instead.
+void showDiagrams(console::Console& con, platform::DisplaySetup& display, bool herculesDriverPresent,
+                  const bridge::BridgeData& bridge, const analysis::Envelopes& env,
+                  const analysis::GridState& grid);
 
 // Draws the help box (saved into saveBufferA, then cleared) and the diagrams
 // on the current graphics screen, without asking or waiting. The caller has
 // set the screen mode and the text rows; without a graphics screen nothing happens.
-void drawDiagrams(console::Console& con, startup::DisplaySetup& display, const entry::BridgeData& bridge,
+void drawDiagrams(console::Console& con, platform::DisplaySetup& display, const bridge::BridgeData& bridge,
                   const analysis::Envelopes& env, const analysis::GridState& grid);
 
 // True when the display set-up can open a graphics screen on this machine.
-bool graphicsAvailable(console::Console& con, const startup::DisplaySetup& display);
+bool graphicsAvailable(const platform::DisplaySetup& display, bool herculesDriverPresent);
 
 }  // namespace graphics

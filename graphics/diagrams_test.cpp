@@ -13,7 +13,6 @@
 #include "platform/font.h"
 #include "platform/graphics_screen.h"
 #include "platform/headless/headless.h"
-#include "startup/startup.h"
 
 namespace graphics {
 namespace {
@@ -24,12 +23,12 @@ using platform::GraphicsScreen;
 
 // One analysed case: the engine's real results for a bridge.
 struct Case {
-    entry::BridgeData bridge;
+    bridge::BridgeData bridge;
     analysis::SpanResults spans;
     std::unique_ptr<analysis::Envelopes> env = std::make_unique<analysis::Envelopes>();
     analysis::GridState grid;
 
-    explicit Case(entry::BridgeData input) : bridge(std::move(input)) {
+    explicit Case(bridge::BridgeData input) : bridge(std::move(input)) {
         analysis::ProgressObserver quiet;
         auto outcome = analysis::analyze(bridge, 387, spans, *env, grid, quiet);
         EXPECT_EQ(outcome, analysis::AnalysisOutcome::Completed);
@@ -52,8 +51,8 @@ std::vector<uint8_t> pixelsOf(const GraphicsScreen& g) {
 struct Drawn {
     platform::HeadlessPc h;
     console::Console con{h.pc};
-    startup::DisplaySetup display;
-    Drawn(int mode, const Case& c) : display(startup::displaySetupFor(int16_t(mode))) {
+    platform::DisplaySetup display;
+    Drawn(int mode, const Case& c) : display(platform::displaySetupFor(int16_t(mode))) {
         h.pc.setScreenMode(mode);
         con.setTextRows(display.textRows);
         drawDiagrams(con, display, c.bridge, *c.env, c.grid);
@@ -76,7 +75,7 @@ TEST(DiagramGeometry, HorizontalPlacement) {
     };
     Case blank(0);
     for (const Row& r : rows) {
-        auto g = diagramGeometry(startup::displaySetupFor(int16_t(r.mode)), *blank.env, r.n);
+        auto g = diagramGeometry(platform::displaySetupFor(int16_t(r.mode)), *blank.env, r.n);
         SCOPED_TRACE("mode " + std::to_string(r.mode) + " N " + std::to_string(r.n));
         EXPECT_EQ(g.step, r.step);
         EXPECT_EQ(g.stride, r.stride);
@@ -95,7 +94,7 @@ TEST(DiagramGeometry, MomentRangeFromEachEnvelope) {
     c.env->maxNegativeMoment(10) = -20;
     c.env->maxNegativeMoment(20) = 60;   // above every positive value
     c.env->maxPositiveMoment(30) = -50;  // below every negative value
-    auto g = diagramGeometry(startup::displaySetupFor(2), *c.env, 100);
+    auto g = diagramGeometry(platform::displaySetupFor(2), *c.env, 100);
     EXPECT_EQ(g.areas[kMoment].hi, 40);
     EXPECT_EQ(g.areas[kMoment].lo, -20);
     EXPECT_EQ(g.areas[kMoment].row(40), 5);
@@ -109,7 +108,7 @@ TEST(DiagramGeometry, ZeroLinesOfASimpleSpan) {
     Case c(makeBridge({60}, kHS20));
     struct Row { int mode; int moment, shear, deflection; };
     for (Row r : {Row{2, 100, 155, 160}, Row{3, 170, 265, 275}, Row{9, 170, 265, 275}}) {
-        auto g = diagramGeometry(startup::displaySetupFor(int16_t(r.mode)), *c.env, c.grid.lastStation);
+        auto g = diagramGeometry(platform::displaySetupFor(int16_t(r.mode)), *c.env, c.grid.lastStation);
         EXPECT_EQ(std::nearbyint(g.areas[kMoment].offset), r.moment) << r.mode;
         EXPECT_EQ(std::nearbyint(g.areas[kShear].offset), r.shear) << r.mode;
         EXPECT_EQ(std::nearbyint(g.areas[kDeflection].offset), r.deflection) << r.mode;
@@ -136,18 +135,18 @@ TEST(DiagramGeometry, LabelRows) {
     struct Row { int mode; int m, v, d; };
     // Zero lines (100, 155, 160) in cells of 8 rows; (170, 265, 275) in 14 and 8.
     for (Row r : {Row{2, 12, 19, 22}, Row{3, 12, 18, 21}, Row{9, 21, 33, 36}}) {
-        auto g = diagramGeometry(startup::displaySetupFor(int16_t(r.mode)), *c.env, c.grid.lastStation);
+        auto g = diagramGeometry(platform::displaySetupFor(int16_t(r.mode)), *c.env, c.grid.lastStation);
         EXPECT_EQ(g.labelRow[kMoment], r.m) << r.mode;
         EXPECT_EQ(g.labelRow[kShear], r.v) << r.mode;
         EXPECT_EQ(g.labelRow[kDeflection], r.d) << r.mode;
     }
     // A moment zero line at the top (row 5) gives text row 0: held at row 1.
     Case zero(100);
-    auto g = diagramGeometry(startup::displaySetupFor(2), *zero.env, 100);
+    auto g = diagramGeometry(platform::displaySetupFor(2), *zero.env, 100);
     EXPECT_EQ(g.labelRow[kMoment], 1);
     // Deflection zero line at the bottom of its area (199 / 8 + 2 = 26): held at row 25.
     zero.env->maxDeflection(10) = 1;
-    g = diagramGeometry(startup::displaySetupFor(2), *zero.env, 100);
+    g = diagramGeometry(platform::displaySetupFor(2), *zero.env, 100);
     EXPECT_EQ(std::nearbyint(g.areas[kDeflection].offset), 199);
     EXPECT_EQ(g.labelRow[kDeflection], 25);
 }
@@ -288,27 +287,23 @@ struct Seen {
 
 struct Session {
     platform::HeadlessBackend backend;
-    platform::FixedClock clock;
     platform::Fpu fpu;
+    platform::MemoryOs os;
     platform::Pc pc;
     console::Console con{pc};
-    startup::DisplaySetup display;
+    platform::DisplaySetup display;
+    bool herculesDriver;
     std::vector<Seen> seen;
-    explicit Session(int mode, bool herculesDriver = true)
-        : pc(backend, clock, fpu, facts(herculesDriver)), display(startup::displaySetupFor(int16_t(mode))) {
+    explicit Session(int mode, bool driver = true)
+        : pc(backend, fpu, {}, os), display(platform::displaySetupFor(int16_t(mode))), herculesDriver(driver) {
         backend.onWait = [this] {
             auto* g = pc.graphics();
             seen.push_back({pc.screenMode(), g ? pixelsOf(*g) : std::vector<uint8_t>{}});
         };
     }
-    static platform::MachineFacts facts(bool herculesDriver) {
-        platform::MachineFacts f;
-        f.herculesDriver = herculesDriver;
-        return f;
-    }
     std::string textRow(int r) const {
         std::string s;
-        for (int c = 1; c <= platform::kColumns; ++c) s.push_back(char(pc.text.at(r, c).ch));
+        for (int c = 1; c <= platform::kColumns; ++c) s.push_back(char(pc.text().at(r, c).ch));
         return s;
     }
 };
@@ -344,7 +339,7 @@ TEST(ShowDiagrams, KeysToggleTheHelpBoxUntilEsc) {
         SCOPED_TRACE(s.name);
         Session session(9);
         for (const auto& k : s.keys) session.backend.press(k);
-        showDiagrams(session.con, session.display, c.bridge, *c.env, c.grid);
+        showDiagrams(session.con, session.display, session.herculesDriver, c.bridge, *c.env, c.grid);
         EXPECT_TRUE(session.backend.keys.empty());
         ASSERT_EQ(session.seen.size(), s.shown.size());
         for (size_t k = 0; k < s.shown.size(); ++k) {
@@ -358,7 +353,7 @@ TEST(ShowDiagrams, KeysToggleTheHelpBoxUntilEsc) {
         // Back on the 25-row text screen, cleared.
         EXPECT_EQ(session.pc.screenMode(), 0);
         EXPECT_EQ(session.pc.graphics(), nullptr);
-        EXPECT_EQ(session.pc.text.rows(), 25);
+        EXPECT_EQ(session.pc.text().rows(), 25);
         EXPECT_EQ(session.textRow(1), std::string(80, ' '));
     }
 }
@@ -368,11 +363,11 @@ TEST(ShowDiagrams, QuestionAndDecline) {
     Session s(2);
     s.con.putText("summary line", true);
     s.backend.type("zn");  // z rings the bell and the question waits on
-    showDiagrams(s.con, s.display, c.bridge, *c.env, c.grid);
+    showDiagrams(s.con, s.display, s.herculesDriver, c.bridge, *c.env, c.grid);
     EXPECT_EQ(s.textRow(1).substr(0, 12), "summary line");
     EXPECT_EQ(s.textRow(2), std::string(80, ' '));
     EXPECT_EQ(s.textRow(3).substr(0, 36), "  Do you want screen graphics? Y/N  ");
-    EXPECT_EQ(s.pc.text.cursor.row, 4);
+    EXPECT_EQ(s.pc.text().cursor().row, 4);
     for (const auto& seen : s.seen) EXPECT_EQ(seen.mode, 0);
     EXPECT_EQ(std::count(s.backend.sounds.begin(), s.backend.sounds.end(), "bell"), 1);
 }
@@ -387,14 +382,14 @@ TEST(ShowDiagrams, WithoutAGraphicsScreenANoticeInstead) {
         Session s(r.mode, r.driver);
         s.backend.type("y");
         s.backend.press(kEsc);
-        showDiagrams(s.con, s.display, c.bridge, *c.env, c.grid);
+        showDiagrams(s.con, s.display, s.herculesDriver, c.bridge, *c.env, c.grid);
         EXPECT_TRUE(s.backend.keys.empty());
         ASSERT_EQ(s.seen.size(), 2u);
         EXPECT_EQ(s.seen[1].mode, r.notice ? 0 : 3);
         if (r.notice) {
             const std::string notice = "  No graphics screen is available on this display. Press any key to continue.";
             EXPECT_EQ(s.textRow(3).substr(0, notice.size()), notice);
-            EXPECT_EQ(s.pc.text.cursor.row, 4);
+            EXPECT_EQ(s.pc.text().cursor().row, 4);
         } else {
             EXPECT_EQ(s.seen[1].pixels.size(), size_t(720 * 348));
         }

@@ -1,23 +1,40 @@
-// Files as DOS finds them: a directory search by name ignores letter case
-// ("5.VEH" is found for 5.veh, "FACTOR.IMP" for Factor.Imp) and finds only
-// ordinary files (normal, read-only, hidden, system or archive), never a
-// directory, device or other special file.
+// Files as BEAMROLL uses them, on top of the Os.
 //
-// Names are plain file names without a path; `dir` is the directory searched,
-// the current directory by default.
+// Lookup is the DOS directory search: a name matches ignoring letter case
+// ("5.VEH" is found for 5.veh, "FACTOR.IMP" for Factor.Imp), the exact
+// spelling first, and only ordinary files are found (never a folder, device
+// or other special file). Names are plain file names; `dir` is the folder
+// searched.
+//
+// replaceFile writes a file so that a failure never leaves a truncated one:
+// the bytes go to a temporary file beside the target, are flushed to disk,
+// and one rename puts it in place (a symbolic link is followed, so the file
+// it names is replaced; the target's permissions are kept; a read-only
+// target is refused). A device or pipe, which cannot be renamed over, is
+// written directly. On any failure the temporary is removed.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/os.h"
 
 namespace platform {
 
-// The name of a regular file in `dir` whose name matches `name` ignoring
-// letter case; an exact match is preferred, otherwise the first in name
-// order. nullopt when there is none (or the directory cannot be read).
-std::optional<std::string> findDosFile(const std::string& name, const std::string& dir = ".");
+// The name of an ordinary file in `dir` matching `name` ignoring letter
+// case; nullopt when there is none or the folder cannot be read.
+std::optional<std::string> findDosFile(Os& os, const std::string& name, const std::string& dir = ".");
 
-// The whole contents of a file, or nullopt when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::string& path);
+// `dir` and `name` joined into one path.
+std::string pathIn(const std::string& dir, const std::string& name);
+
+// The whole of an ordinary file of at most `limit` bytes.
+Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string& contents);
+
+Status replaceFile(Os& os, const std::string& path, std::string_view bytes);
+
+// Appends the bytes to the file, creating it when missing.
+Status appendToFile(Os& os, const std::string& path, std::string_view bytes);
 
 }  // namespace platform

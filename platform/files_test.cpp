@@ -6,12 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "platform/memory/memory_os.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
+// DOS lookup and whole-file reads on the host's file system.
 class DosFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -21,7 +25,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-    std::optional<std::string> find(const std::string& name) { return findDosFile(name, dir.string()); }
+    std::optional<std::string> find(const std::string& name) { return findDosFile(hostOs(), name, dir.string()); }
+    Status read(const std::string& name, std::string& out, size_t limit = 1000) {
+        return readWholeFile(hostOs(), (dir / name).string(), limit, out);
+    }
     fs::path dir;
 };
 
@@ -44,25 +51,143 @@ TEST_F(DosFiles, AnExactMatchIsPreferred) {
     EXPECT_EQ(find("5.Veh"), "5.VEH");  // first in name order
 }
 
-TEST_F(DosFiles, DirectoriesAndSpecialFilesAreNotFound) {
+TEST_F(DosFiles, DirectoriesAndSpecialFilesAreNotFoundNorRead) {
     fs::create_directory(dir / "7.veh");
     ASSERT_EQ(::mkfifo((dir / "8.veh").c_str(), 0600), 0);
     EXPECT_EQ(find("7.veh"), std::nullopt);
     EXPECT_EQ(find("8.veh"), std::nullopt);
-    EXPECT_EQ(readWholeFile((dir / "7.veh").string()), std::nullopt);
+    std::string out;
+    EXPECT_EQ(read("7.veh", out).fault, Fault::IsDirectory);
+    // A FIFO without a writer is refused at once, never waited on.
+    EXPECT_EQ(read("8.veh", out).fault, Fault::NotRegular);
 }
 
 TEST_F(DosFiles, AMissingDirectoryFindsNothing) {
-    EXPECT_EQ(findDosFile("5.veh", (dir / "nowhere").string()), std::nullopt);
+    EXPECT_EQ(findDosFile(hostOs(), "5.veh", (dir / "nowhere").string()), std::nullopt);
 }
 
-TEST_F(DosFiles, ReadWholeFileKeepsEveryByte) {
+TEST_F(DosFiles, ReadWholeFileKeepsEveryByteUpToItsLimit) {
     std::string bytes = "\"HS\",1\r\n0,8\r\n\x1a";
     write("1.veh", bytes);
     write("empty.veh", "");
-    EXPECT_EQ(readWholeFile((dir / "1.veh").string()), bytes);
-    EXPECT_EQ(readWholeFile((dir / "empty.veh").string()), "");
-    EXPECT_EQ(readWholeFile((dir / "none.veh").string()), std::nullopt);
+    std::string out;
+    ASSERT_TRUE(read("1.veh", out).ok());
+    EXPECT_EQ(out, bytes);
+    ASSERT_TRUE(read("empty.veh", out).ok());
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(read("none.veh", out).fault, Fault::NotFound);
+    EXPECT_EQ(read("none.veh", out).message, "No such file or directory");
+    EXPECT_TRUE(read("1.veh", out, bytes.size()).ok());
+    EXPECT_EQ(read("1.veh", out, bytes.size() - 1).fault, Fault::TooLarge);
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// replaceFile on the host: whole files, links followed, permissions kept,
+// devices written directly.
+TEST_F(DosFiles, ReplaceFileOnTheHost) {
+    const std::string path = (dir / "CASE1.OUT").string();
+    ASSERT_TRUE(replaceFile(hostOs(), path, "first\r\n").ok());
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(replaceFile(hostOs(), path, "second\r\n").ok());
+    EXPECT_EQ(readAll(path), "second\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    fs::create_directory(dir / "runs");
+    write("runs/real.out", "old");
+    fs::create_symlink(dir / "runs/real.out", dir / "LINK.OUT");
+    ASSERT_TRUE(replaceFile(hostOs(), (dir / "LINK.OUT").string(), "new").ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "LINK.OUT"));
+    EXPECT_EQ(readAll(dir / "runs/real.out"), "new");
+
+    EXPECT_TRUE(replaceFile(hostOs(), "/dev/null", "x").ok());
+    Status full = replaceFile(hostOs(), "/dev/full", std::string(10000, 'x'));
+    EXPECT_EQ(full.fault, Fault::NoSpace);
+    EXPECT_EQ(full.message, "No space left on device");
+    EXPECT_EQ(replaceFile(hostOs(), (dir / "runs").string(), "x").message, "Is a directory");
+    EXPECT_EQ(replaceFile(hostOs(), "", "x").message, "no file name was given");
+
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"CASE1.OUT", "LINK.OUT", "runs"}));  // no temporaries
+}
+
+TEST_F(DosFiles, AppendToFileOnTheHost) {
+    const std::string path = (dir / "LPT1.PRN").string();
+    ASSERT_TRUE(appendToFile(hostOs(), path, "one\r\n").ok());
+    ASSERT_TRUE(appendToFile(hostOs(), path, "two\r\n").ok());
+    EXPECT_EQ(readAll(path), "one\r\ntwo\r\n");
+}
+
+// Every operation of an atomic replace failing in turn, on the in-memory twin:
+// the old file stays byte for byte, no temporary is left, the fault is named.
+TEST(ReplaceFileFaults, EveryFailureKeepsTheOldFile) {
+    using Op = MemoryOs::Op;
+    struct Case {
+        const char* what;
+        Op op;
+        std::string pathPart;
+        Fault fault;
+        int nth;
+        std::string message;
+    } cases[] = {
+        {"no space for the temporary", Op::Open, ".tmp", Fault::NoSpace, 1, "No space left on device"},
+        {"folder not writable", Op::Open, ".tmp", Fault::PermissionDenied, 1, "Permission denied"},
+        {"first write fails", Op::Write, ".tmp", Fault::NoSpace, 1, "No space left on device"},
+        {"write refused", Op::Write, ".tmp", Fault::PermissionDenied, 1, "Permission denied"},
+        {"flush fails", Op::Flush, ".tmp", Fault::Io, 1, "Input/output error"},
+        {"close fails", Op::Close, ".tmp", Fault::NoSpace, 1, "No space left on device"},
+        // Only the twin reaches this: a complete temporary whose rename fails.
+        {"rename fails", Op::Rename, "REPORT.OUT", Fault::PermissionDenied, 1, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        MemoryOs os;
+        os.addFile("REPORT.OUT", "the old report\r\n");
+        os.inject(c.op, c.pathPart, c.fault, c.nth);
+        Status s = replaceFile(os, "REPORT.OUT", std::string(5000, 'n'));
+        EXPECT_FALSE(s.ok()) << c.what;
+        EXPECT_EQ(s.fault, c.fault) << c.what;
+        EXPECT_EQ(s.message, c.message) << c.what;
+        EXPECT_EQ(os.contents("REPORT.OUT"), "the old report\r\n") << c.what;
+        EXPECT_EQ(os.paths(), (std::vector<std::string>{".", "REPORT.OUT"})) << c.what;
+    }
+}
+
+TEST(ReplaceFileFaults, AShortWriteIsAFailureNotATruncatedFile) {
+    MemoryOs os;
+    os.addFile("REPORT.OUT", "old");
+    os.injectShortWrite(".tmp", 100);
+    Status s = replaceFile(os, "REPORT.OUT", std::string(5000, 'n'));
+    EXPECT_EQ(s.message, "No space left on device");
+    EXPECT_EQ(os.contents("REPORT.OUT"), "old");
+    EXPECT_EQ(os.paths().size(), 2u);
+}
+
+TEST(ReplaceFileFaults, NewFilesAndRefusedTargets) {
+    MemoryOs os;
+    ASSERT_TRUE(replaceFile(os, "NEW.OUT", "bytes").ok());
+    EXPECT_EQ(os.contents("NEW.OUT"), "bytes");
+    os.addFile("RO.OUT", "kept", false);
+    EXPECT_EQ(replaceFile(os, "RO.OUT", "x").message, "Permission denied");
+    EXPECT_EQ(os.contents("RO.OUT"), "kept");
+    os.addDirectory("runs");
+    EXPECT_EQ(replaceFile(os, "runs", "x").message, "Is a directory");
+    EXPECT_EQ(replaceFile(os, "none/NEW.OUT", "x").message, "No such file or directory");
+    os.addSpecial("lp0", PathKind::Device);
+    ASSERT_TRUE(replaceFile(os, "lp0", "to the device").ok());
+    EXPECT_EQ(os.written["lp0"], "to the device");
+    os.addFile("runs/real.out", "old");
+    os.addLink("LINK.OUT", "runs/real.out");
+    ASSERT_TRUE(replaceFile(os, "LINK.OUT", "through the link").ok());
+    EXPECT_EQ(os.contents("runs/real.out"), "through the link");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/display_setup.h"
 #include "platform/font.h"
 
 // The PNG writer's only compilation; its C-style initialisers are not ours to fix.
@@ -16,11 +17,14 @@
 namespace platform {
 
 GraphicsScreen::GraphicsScreen(int mode) : mode_(mode) {
-    switch (mode) {
-    case 3: width_ = 720; height_ = 348; cellWidth_ = 9; cellHeight_ = 14; break;
-    case 9: width_ = 640; height_ = 350; planes_ = 4; break;
-    default: width_ = 640; height_ = 200; break;
-    }
+    // Any mode without a graphics screen of its own draws as the CGA screen.
+    DisplayMode m = displayMode(int16_t(mode));
+    if (m.graphicsMode == 0) m = displayMode(2);
+    width_ = m.width;
+    height_ = m.height;
+    cellWidth_ = m.cellWidth;
+    cellHeight_ = m.cellHeight;
+    planes_ = m.planes;
     pixels_.assign(size_t(width_) * height_, 0);
     font_ = cellFont(cellHeight_);
 }
@@ -83,8 +87,7 @@ void GraphicsScreen::drawBox(double x1, double y1, double x2, double y2) {
 }
 
 size_t GraphicsScreen::blockWords(int width, int height, int planes) {
-    size_t bytes = 4 + size_t((width + 7) / 8) * size_t(height) * size_t(planes);
-    return (bytes + 1) / 2;
+    return size_t(std::ceil(savedBlockWords(width, height, planes)));
 }
 
 namespace {
@@ -184,12 +187,20 @@ void GraphicsScreen::drawText(int row, int column, std::string_view text) {
     }
 }
 
-bool writePng(const GraphicsScreen& screen, const std::string& path) {
+namespace {
+void appendPngBytes(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+}
+}  // namespace
+
+std::string pngOf(const GraphicsScreen& screen) {
     int w = screen.width(), h = screen.height();
     std::vector<uint8_t> grey(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) grey[size_t(y) * w + x] = screen.pixel(x, y) ? 255 : 0;
-    return stbi_write_png(path.c_str(), w, h, 1, grey.data(), w) != 0;
+    std::string bytes;
+    if (stbi_write_png_to_func(appendPngBytes, &bytes, w, h, 1, grey.data(), w) == 0) return "";
+    return bytes;
 }
 
 }  // namespace platform

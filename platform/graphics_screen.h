@@ -80,7 +80,7 @@ private:
     const ConsoleFont* font_ = nullptr;
 };
 
-// Writes the screen as a black-and-white PNG; false when the file cannot be written.
-bool writePng(const GraphicsScreen& screen, const std::string& path);
+// The screen as the bytes of a black-and-white PNG file; "" when it cannot be encoded.
+std::string pngOf(const GraphicsScreen& screen);
 
 }  // namespace platform

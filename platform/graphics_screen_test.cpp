@@ -213,11 +213,11 @@ TEST(GraphicsScreen, PngHoldsThePixels) {
     GraphicsScreen g(3);
     g.drawBox(0, 0, 719, 347);
     g.drawLine(10, 20, 300, 200);
-    auto path = std::filesystem::temp_directory_path() / "beamroll_graphics_test.png";
-    ASSERT_TRUE(writePng(g, path.string()));
+    const std::string png = pngOf(g);
+    ASSERT_FALSE(png.empty());
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 1);
-    std::filesystem::remove(path);
+    unsigned char* data =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()), int(png.size()), &w, &h, &n, 1);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(w, 720);
     EXPECT_EQ(h, 348);
@@ -226,7 +226,6 @@ TEST(GraphicsScreen, PngHoldsThePixels) {
         for (int x = 0; x < w; ++x) mismatches += (data[y * w + x] != 0) != (g.pixel(x, y) != 0);
     stbi_image_free(data);
     EXPECT_EQ(mismatches, 0);
-    EXPECT_FALSE(writePng(g, "/nonexistent-dir/x.png"));
 }
 
 }  // namespace

@@ -1,35 +1,26 @@
 #include "platform/pc.h"
 
+#include <cctype>
 #include <cfenv>
-#include <cmath>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <strings.h>
+#include <string_view>
 
 #include "platform/graphics_screen.h"
+#include "platform/os.h"
+#include "platform/settings.h"
 
 namespace platform {
 
-void TextScreen::setRows(int rows) {
-    rows_ = rows == 43 ? 43 : 25;
-    fill(Cell{});
-    touch();
+namespace {
+bool sameText(const std::string& a, const char* b) {
+    std::string_view v(b);
+    if (a.size() != v.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(v[i])))
+            return false;
+    return true;
 }
-
-void TextScreen::fill(Cell c) {
-    for (auto& row : cells_)
-        for (auto& cell : row) cell = c;
-    touch();
-}
-
-void TextScreen::scrollUp(uint8_t attr) {
-    for (int r = 0; r + 1 < rows_; ++r)
-        for (int c = 0; c < kColumns; ++c) cells_[r][c] = cells_[r + 1][c];
-    for (int c = 0; c < kColumns; ++c) cells_[rows_ - 1][c] = Cell{' ', attr};
-    touch();
-}
+}  // namespace
 
 // The host always has hardware floating point; on x86-64 its x87 unit is
 // what the program's extended path uses, so it reports the 80387.
@@ -77,7 +68,7 @@ bool parseAdapter(const std::string& text, uint8_t& code) {
         {"hgc", 0x80}, {"hgc+", 0x81}, {"incolor", 0x82},
     };
     for (const auto& n : names)
-        if (strcasecmp(text.c_str(), n.name) == 0) {
+        if (sameText(text, n.name)) {
             code = n.code;
             return true;
         }
@@ -100,81 +91,43 @@ bool parseVersion(const std::string& text, int16_t& version) {
 }
 }  // namespace
 
-MachineFacts machineFactsFromEnvironment(int argc, char** argv) {
-    MachineFacts facts;
+std::string commandLineOf(int argc, char** argv) {
+    std::string line;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) facts.commandLine += ' ';
-        facts.commandLine += argv[i];
+        if (i > 1) line += ' ';
+        line += argv[i];
     }
-    if (const char* a = std::getenv("BEAMROLL_ADAPTER")) {
+    return line;
+}
+
+MachineFacts machineFacts(const Settings& settings, std::string commandLine) {
+    MachineFacts facts;
+    facts.commandLine = std::move(commandLine);
+    if (settings.adapter) {
         uint8_t code;
-        if (parseAdapter(a, code)) facts.adapterCode = code;
+        if (parseAdapter(*settings.adapter, code)) facts.adapterCode = code;
     }
-    if (const char* h = std::getenv("BEAMROLL_HERCULES_DRIVER")) {
-        std::string v = h;
-        facts.herculesDriver = !(v == "0" || strcasecmp(h, "no") == 0 ||
-                                 strcasecmp(h, "absent") == 0 || strcasecmp(h, "false") == 0);
+    if (settings.herculesDriver) {
+        const std::string& v = *settings.herculesDriver;
+        facts.herculesDriver = !(v == "0" || sameText(v, "no") || sameText(v, "absent") || sameText(v, "false"));
     }
-    if (const char* d = std::getenv("BEAMROLL_DOS_VERSION")) parseVersion(d, facts.dosVersion);
+    if (settings.dosVersion) parseVersion(*settings.dosVersion, facts.dosVersion);
     return facts;
 }
 
-std::string settingsProblem() {
+std::string settingsProblem(const Settings& settings) {
     uint8_t code;
-    if (const char* a = std::getenv("BEAMROLL_ADAPTER"); a && *a && !parseAdapter(a, code))
-        return std::string("BEAMROLL_ADAPTER=") + a +
+    if (settings.adapter && !parseAdapter(*settings.adapter, code))
+        return "BEAMROLL_ADAPTER=" + *settings.adapter +
                ": unknown display adapter; use mda, cga, ega, mcga, vga, hgc, hgc+, incolor or a code 0-255";
     int16_t version;
-    if (const char* d = std::getenv("BEAMROLL_DOS_VERSION"); d && *d && !parseVersion(d, version))
-        return std::string("BEAMROLL_DOS_VERSION=") + d + ": not a version such as 622 (major x 100 + minor)";
+    if (settings.dosVersion && !parseVersion(*settings.dosVersion, version))
+        return "BEAMROLL_DOS_VERSION=" + *settings.dosVersion + ": not a version such as 622 (major x 100 + minor)";
     return "";
 }
 
-namespace {
-std::tm localNow(double* seconds) {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    if (seconds) {
-        auto frac = std::chrono::duration<double>(now.time_since_epoch()).count();
-        frac -= std::floor(frac);
-        *seconds = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + frac;
-    }
-    return tm;
-}
-std::string hms(int h, int m, int s) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
-    return buf;
-}
-}  // namespace
-
-double SystemClock::secondsSinceMidnight() {
-    double s;
-    localNow(&s);
-    return s;
-}
-
-std::string SystemClock::dateText() {
-    std::tm tm = localNow(nullptr);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
-    return buf;
-}
-
-std::string SystemClock::timeText() {
-    std::tm tm = localNow(nullptr);
-    return hms(tm.tm_hour, tm.tm_min, tm.tm_sec);
-}
-
-std::string FixedClock::timeText() {
-    long s = long(seconds) % 86400;
-    return hms(int(s / 3600), int(s / 60 % 60), int(s % 60));
-}
-
-Pc::Pc(Backend& b, Clock& c, Fpu& f, MachineFacts mf)
-    : backend(b), clock(c), fpu(f), facts(std::move(mf)) {}
+Pc::Pc(Backend& b, Fpu& f, MachineFacts mf, Os& os)
+    : backend_(b), fpu_(f), facts_(std::move(mf)), os_(os) {}
 
 Pc::~Pc() = default;
 
@@ -185,39 +138,50 @@ void Pc::setScreenMode(int mode) {
     } else {
         graphics_.reset();
         screenMode_ = 0;
-        text.setRows(25);
+        text_.setRows(25);
     }
-    presentedVersion_ = presentedGraphics_ = ~uint64_t(0);
+    text_.damageAll();
+    presentedGraphics_ = ~uint64_t(0);
     present(true);
 }
 
-static double monotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void Pc::present(bool force) {
-    bool changed = graphics_ ? graphics_->version != presentedGraphics_ : text.version != presentedVersion_;
+    bool changed = graphics_ ? graphics_->version != presentedGraphics_ : text_.damaged();
     if (!changed) return;
-    double now = monotonicSeconds();
-    if (!force && lastPresent_ >= 0 && now - lastPresent_ < 1.0 / 30) return;
+    double now = os_.monotonicSeconds();
+    if (!force && lastPresent_ >= 0 && now - lastPresent_ < kFrameSeconds) return;
     lastPresent_ = now;
     if (graphics_) {
-        backend.presentGraphics(*graphics_);
+        backend_.presentGraphics(*graphics_);
         presentedGraphics_ = graphics_->version;
     } else {
-        backend.presentText(text);
-        presentedVersion_ = text.version;
+        backend_.presentText(text_);
+        text_.clearDamage();
     }
 }
 
 std::string Pc::pollKey() {
     present(false);
-    return backend.pollKey();
+    return backend_.pollKey();
 }
 
 std::string Pc::waitKey() {
     present(true);
-    return backend.waitKey();
+    return backend_.waitKey();
+}
+
+void Pc::discardWaitingKeys() {
+    while (!backend_.pollKey().empty()) {
+    }
+}
+
+void Pc::bell() { backend_.bell(); }
+
+void Pc::tone(int hertz, int milliseconds) { backend_.tone(hertz, milliseconds); }
+
+void Pc::pause(int milliseconds) {
+    present(true);
+    backend_.pause(milliseconds);
 }
 
 }  // namespace platform

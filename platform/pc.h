@@ -1,67 +1,37 @@
 // The emulated PC: everything the program once took from DOS, the BIOS, video
-// memory, the keyboard and the x87 lives behind this interface and nowhere else.
+// memory, the keyboard and the x87 lives behind this interface.
 //
-// Owns the text screen (80 columns x 25 or 43 rows of code page 437 cells with
-// attributes, cursor position, visibility and shape), the graphics screen, the
-// keyboard buffer and the machine facts. A Backend presents the screens and
-// delivers keys: terminal/ for a real terminal, headless/ for tests and batch.
+// Owns the text screen (text_screen.h), the graphics screen while a graphics
+// mode is set, and the machine facts. A Backend presents the screens and
+// delivers keys: terminal/ for a real terminal, win32/ for the Windows
+// console, headless/ for tests and batch. The rooms reach the screen and the
+// keys through the console operations (console/console.h), which are the
+// only users of the screen accessors here; the other operations (the
+// coprocessor, a pause, the machine facts) are named for what they do.
 //
-// Rows and columns count from 1 at this interface. Key texts are one character
-// (an ASCII code) or two (code 0, then the scan code); "" means no key.
+// Key texts are one character (an ASCII code) or two (code 0, then the scan
+// code); "" means no key (keys.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/text_screen.h"
+
 namespace platform {
 
 class GraphicsScreen;  // graphics_screen.h
+class Os;              // os.h
+struct Settings;       // settings.h
 
-constexpr int kColumns = 80;
-constexpr int kMaxRows = 43;
-
-struct Cell {
-    uint8_t ch = ' ';
-    uint8_t attr = 0x07;  // foreground in bits 0-3, background in bits 4-6
-};
-
-inline uint8_t makeAttr(int fg, int bg) { return uint8_t((fg & 15) | ((bg & 7) << 4)); }
-
-struct Cursor {
-    int row = 1;
-    int column = 1;
-    bool visible = true;
-    int start = 6;  // scan lines, 0-31, from the top of the cell
-    int stop = 7;
-};
-
-class TextScreen {
-public:
-    int rows() const { return rows_; }
-    void setRows(int rows);  // 25 or 43; cells are cleared
-    Cell& at(int row, int column) { return cells_[row - 1][column - 1]; }
-    const Cell& at(int row, int column) const { return cells_[row - 1][column - 1]; }
-    bool inside(int row, int column) const {
-        return row >= 1 && row <= rows_ && column >= 1 && column <= kColumns;
-    }
-    void fill(Cell c);
-    void scrollUp(uint8_t attr);  // one row up, blank last row in attr
-    Cursor cursor;
-    // Bumped on every change so that a backend can tell what to present.
-    uint64_t version = 0;
-    void touch() { ++version; }
-
-private:
-    int rows_ = 25;
-    Cell cells_[kMaxRows][kColumns];
-};
-
-// Presents screens and delivers keys. Kept small so that other consoles
-// (a Win32 console) can join: present text, present graphics, keys, sounds.
+// Presents screens and delivers keys. Kept small so that every console can
+// join: present text, present graphics, keys, sounds.
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Draws the rows the screen marks damaged and the cursor; the caller
+    // clears the marks afterwards.
     virtual void presentText(const TextScreen& screen) = 0;
     virtual void presentGraphics(const GraphicsScreen& screen) = 0;
     // Next key text, or "" at once when none is waiting.
@@ -92,65 +62,62 @@ struct MachineFacts {
     bool herculesDriver = true;   // the resident Hercules driver answers
 };
 
-// Reads BEAMROLL_ADAPTER and BEAMROLL_HERCULES_DRIVER (see README).
-MachineFacts machineFactsFromEnvironment(int argc, char** argv);
+// The facts that BEAMROLL_ADAPTER, BEAMROLL_HERCULES_DRIVER and
+// BEAMROLL_DOS_VERSION give (see README), with the command line.
+MachineFacts machineFacts(const Settings& settings, std::string commandLine);
+// The argument text of a command line: the arguments joined by blanks.
+std::string commandLineOf(int argc, char** argv);
 // A message for a setting that cannot be used (an unknown adapter, a version
 // that is not a number); "" when they are all right or unset.
-std::string settingsProblem();
+std::string settingsProblem(const Settings& settings);
 // "vga" ... "incolor" or a number; returns false for an unknown text.
 bool parseAdapter(const std::string& text, uint8_t& code);
 
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual double secondsSinceMidnight() = 0;
-    virtual std::string dateText() = 0;  // MM-DD-YYYY
-    virtual std::string timeText() = 0;  // HH:MM:SS
-};
-
-// The local time of the host.
-class SystemClock : public Clock {
-public:
-    double secondsSinceMidnight() override;
-    std::string dateText() override;
-    std::string timeText() override;
-};
-
-// A clock that tests and reproducible runs set by hand.
-class FixedClock : public Clock {
-public:
-    double seconds = 0;
-    std::string date = "01-01-2000";
-    double secondsSinceMidnight() override { return seconds; }
-    std::string dateText() override { return date; }
-    std::string timeText() override;
-};
 
 class Pc {
 public:
-    Pc(Backend& backend, Clock& clock, Fpu& fpu, MachineFacts facts);
+    // `os` gives the monotonic clock that paces presenting.
+    Pc(Backend& backend, Fpu& fpu, MachineFacts facts, Os& os);
     ~Pc();
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
 
-    TextScreen text;
-    Backend& backend;
-    Clock& clock;
-    Fpu& fpu;
-    MachineFacts facts;
-
+    // The screens, for the console operations and for tests that look at them.
+    TextScreen& text() { return text_; }
+    const TextScreen& text() const { return text_; }
     // Graphics: mode 0 is the text screen; 2, 3 and 9 the graphics screens.
     int screenMode() const { return screenMode_; }
     void setScreenMode(int mode);
     GraphicsScreen* graphics() { return graphics_.get(); }
+    const GraphicsScreen* graphics() const { return graphics_.get(); }
 
-    // Shows the screen if it changed, at most about 30 times a second unless forced.
+    // Shows what changed, at most about 30 times a second unless forced.
     void present(bool force = false);
     std::string pollKey();
-    std::string waitKey();  // presents first
+    std::string waitKey();     // presents first
+    void discardWaitingKeys();  // the keyboard buffer emptied, nothing presented
+    void bell();
+    void tone(int hertz, int milliseconds);
+    // Presents what changed and waits.
+    void pause(int milliseconds);
+
+    const MachineFacts& facts() const { return facts_; }
+    int16_t detectCoprocessor() { return fpu_.detectCoprocessor(); }
+    void resetCoprocessor() { fpu_.resetCoprocessor(); }
+    int coprocessorStatus() { return fpu_.coprocessorStatus(); }
+    void clearCoprocessorStatus() { fpu_.clearStatus(); }
+
+    // The shortest time between two presents that are not forced.
+    static constexpr double kFrameSeconds = 1.0 / 30;
 
 private:
+    Backend& backend_;
+    Fpu& fpu_;
+    MachineFacts facts_;
+    Os& os_;
+    TextScreen text_;
     int screenMode_ = 0;
     std::unique_ptr<GraphicsScreen> graphics_;
-    uint64_t presentedVersion_ = ~uint64_t(0);
     uint64_t presentedGraphics_ = ~uint64_t(0);
     double lastPresent_ = -1;
 };

@@ -12,6 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os.h"
+#include "platform/settings.h"
+
 namespace platform {
 
 struct PrinterTarget {
@@ -20,11 +23,11 @@ struct PrinterTarget {
     std::string text;  // the file path, or the command line
 };
 
-// The target for a setting's text; null or empty means the default.
-PrinterTarget printerFromSetting(const char* setting);
-// The target for BEAMROLL_PRINTER as the environment holds it now.
-PrinterTarget printerFromEnvironment();
-PrinterTarget defaultPrinter();
+// The target the settings name (BEAMROLL_PRINTER), else the default.
+PrinterTarget printerFromSettings(Os& os, const Settings& settings);
+// The default: lp when the print system has a default destination (LPDEST
+// or PRINTER set, or lpstat names one), else the file LPT1.PRN.
+PrinterTarget defaultPrinter(Os& os, const Settings& settings);
 
 struct PrintResult {
     bool ok = false;
@@ -32,21 +35,9 @@ struct PrintResult {
     std::string error;  // what failed, when not ok
 };
 
-PrintResult sendToPrinter(const PrinterTarget& target, std::string_view bytes, int timeoutSeconds = 60);
+constexpr int kPrintSeconds = 60;
 
-// A command run by /bin/sh with `input` on its standard input; its standard
-// output and error are collected, never shown on the terminal. After
-// `timeoutSeconds` the command and its children are stopped.
-struct CommandResult {
-    bool started = false;
-    bool timedOut = false;
-    int exitStatus = -1;  // 128 + signal when killed by a signal
-    std::string output;
-    std::string error;  // why it could not start
-};
-CommandResult runCommand(const std::string& command, std::string_view input, int timeoutSeconds);
-
-// Writes all of `bytes` to an open descriptor; false with errno set on failure.
-bool writeAllBytes(int fd, std::string_view bytes);
+PrintResult sendToPrinter(Os& os, const PrinterTarget& target, std::string_view bytes,
+                          int timeoutSeconds = kPrintSeconds);
 
 }  // namespace platform

@@ -2,12 +2,17 @@
 // exactly as given, and failures that give a message instead of a hang.
 #include "platform/printer.h"
 
+#include "platform/memory/memory_os.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -52,81 +57,62 @@ TEST(PrinterSetting, FileOrCommand) {
         {"LPT1.PRN", PrinterTarget::Kind::File, "LPT1.PRN"},
     };
     for (const auto& row : rows) {
-        PrinterTarget t = printerFromSetting(row.setting);
+        MemoryOs os;
+        os.environment["BEAMROLL_PRINTER"] = row.setting;
+        PrinterTarget t = printerFromSettings(os, readSettings(os));
         EXPECT_EQ(t.kind, row.kind) << row.setting;
         EXPECT_EQ(t.text, row.text) << row.setting;
+        EXPECT_TRUE(os.commands.empty()) << row.setting;  // the print system is not asked
     }
 }
 
-TEST(PrinterSetting, UnsetOrEmptyIsTheDefault) {
-    PrinterTarget d = defaultPrinter();
-    for (const char* setting : {static_cast<const char*>(nullptr), ""}) {
-        PrinterTarget t = printerFromSetting(setting);
-        EXPECT_EQ(t.kind, d.kind);
-        EXPECT_EQ(t.text, d.text);
-    }
-    // Without a print system the default is the file in the current directory.
-    if (system("command -v lp >/dev/null 2>&1") != 0) {
-        EXPECT_EQ(d.kind, PrinterTarget::Kind::File);
-        EXPECT_EQ(d.text, "LPT1.PRN");
-    }
-}
-
-// A stand-in print system on PATH: lp, and an lpstat that answers in
-// another language unless it is asked in the C locale.
-struct FakePrintSystem {
-    FakePrintSystem(const std::string& defaultAnswer, const std::string& translatedAnswer) {
-        script("lp", "cat >/dev/null");
-        script("lpstat", "if [ \"$LC_ALL\" = C ]; then echo '" + defaultAnswer + "'; else echo '" +
-                             translatedAnswer + "'; fi");
-        for (const char* name : {"PATH", "LPDEST", "PRINTER", "LC_ALL"}) {
-            const char* v = std::getenv(name);
-            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        setenv("PATH", (dir.path.string() + ":/usr/bin:/bin").c_str(), 1);
-        unsetenv("LPDEST");
-        unsetenv("PRINTER");
-        setenv("LC_ALL", "de_DE.UTF-8", 1);
-    }
-    ~FakePrintSystem() {
-        for (const auto& [name, value] : saved) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    void script(const std::string& name, const std::string& body) {
-        std::ofstream(dir.file(name)) << "#!/bin/sh\n" << body << "\n";
-        fs::permissions(dir.file(name), fs::perms::owner_all);
-    }
-    TempDir dir;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
-
-TEST(PrinterSetting, DefaultIsLpOnlyWhenThePrintSystemHasADefaultDestination) {
+// Unset, or set to nothing: lp when the print system has a default
+// destination, else the file LPT1.PRN. lpstat is asked in the C locale, so
+// that a translated answer still names the destination in these words.
+TEST(PrinterSetting, TheDefaultAsksThePrintSystem) {
     struct Row {
-        std::string answer;  // lpstat -d in the C locale
+        const char* what;
+        std::vector<std::string> programs;
+        std::map<std::string, std::string> environment;
+        std::string lpstatAnswer;
         PrinterTarget::Kind kind;
         std::string text;
     };
     const Row rows[] = {
-        {"system default destination: office", PrinterTarget::Kind::Command, "lp"},
-        {"no system default destination", PrinterTarget::Kind::File, "LPT1.PRN"},
+        {"default destination", {"lp", "lpstat"}, {}, "system default destination: office\n",
+         PrinterTarget::Kind::Command, "lp"},
+        {"no default destination", {"lp", "lpstat"}, {}, "no system default destination\n",
+         PrinterTarget::Kind::File, "LPT1.PRN"},
+        {"LPDEST names one", {"lp"}, {{"LPDEST", "office"}}, "", PrinterTarget::Kind::Command, "lp"},
+        {"PRINTER names one", {"lp"}, {{"PRINTER", "office"}}, "", PrinterTarget::Kind::Command, "lp"},
+        {"no lp at all", {"lpstat"}, {{"LPDEST", "office"}}, "system default destination: office\n",
+         PrinterTarget::Kind::File, "LPT1.PRN"},
+        {"an empty setting is no setting", {}, {{"BEAMROLL_PRINTER", ""}}, "", PrinterTarget::Kind::File,
+         "LPT1.PRN"},
     };
     for (const auto& row : rows) {
-        FakePrintSystem cups(row.answer, "Standardziel des Systems: office");
-        PrinterTarget t = defaultPrinter();
-        EXPECT_EQ(t.kind, row.kind) << row.answer;
-        EXPECT_EQ(t.text, row.text) << row.answer;
+        MemoryOs os;
+        os.programs.insert(row.programs.begin(), row.programs.end());
+        os.environment = row.environment;
+        CommandResult answer;
+        answer.started = true;
+        answer.exitStatus = 0;
+        answer.output = row.lpstatAnswer;
+        os.answerCommand("lpstat", answer);
+        PrinterTarget t = printerFromSettings(os, readSettings(os));
+        EXPECT_EQ(t.kind, row.kind) << row.what;
+        EXPECT_EQ(t.text, row.text) << row.what;
+        for (const auto& c : os.commands) EXPECT_EQ(c.command, "LC_ALL=C lpstat -d") << row.what;
     }
 }
 
 TEST(PrinterFile, EachPrintoutIsAppendedByteForByte) {
     TempDir dir;
     PrinterTarget t{PrinterTarget::Kind::File, dir.file("LPT1.PRN")};
-    PrintResult first = sendToPrinter(t, kBytes);
+    PrintResult first = sendToPrinter(hostOs(), t, kBytes);
     ASSERT_TRUE(first.ok) << first.error;
     EXPECT_EQ(first.where, t.text);
-    ASSERT_TRUE(sendToPrinter(t, "second\r\n").ok);
+    ASSERT_TRUE(sendToPrinter(hostOs(), t, "second\r\n").ok);
     EXPECT_EQ(readAll(t.text), kBytes + "second\r\n");
 }
 
@@ -141,7 +127,7 @@ TEST(PrinterFile, UnwritablePlacesGiveAReason) {
         {"/dev/full", "No space left on device"},
     };
     for (const auto& row : rows) {
-        PrintResult r = sendToPrinter({PrinterTarget::Kind::File, row.path}, kBytes);
+        PrintResult r = sendToPrinter(hostOs(), {PrinterTarget::Kind::File, row.path}, kBytes);
         EXPECT_FALSE(r.ok) << row.path;
         EXPECT_EQ(r.error, row.reason) << row.path;
         EXPECT_EQ(r.where, row.path);
@@ -152,7 +138,7 @@ TEST(PrinterFile, FifoWithoutReaderFailsAtOnce) {
     TempDir dir;
     std::string fifo = dir.file("lpt1");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    PrintResult r = sendToPrinter({PrinterTarget::Kind::File, fifo}, kBytes);
+    PrintResult r = sendToPrinter(hostOs(), {PrinterTarget::Kind::File, fifo}, kBytes);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
 }
@@ -160,7 +146,7 @@ TEST(PrinterFile, FifoWithoutReaderFailsAtOnce) {
 TEST(PrinterCommand, BytesReachTheCommandExactly) {
     TempDir dir;
     std::string out = dir.file("piped.prn");
-    PrintResult r = sendToPrinter({PrinterTarget::Kind::Command, "cat > '" + out + "'"}, kBytes);
+    PrintResult r = sendToPrinter(hostOs(), {PrinterTarget::Kind::Command, "cat > '" + out + "'"}, kBytes);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.where, "the print command cat > '" + out + "'");
     EXPECT_EQ(readAll(out), kBytes);
@@ -177,7 +163,7 @@ TEST(PrinterCommand, FailuresAreReportedInWords) {
         {"   ", "the setting names no command"},
     };
     for (const auto& row : rows) {
-        PrintResult r = sendToPrinter({PrinterTarget::Kind::Command, row.command}, kBytes);
+        PrintResult r = sendToPrinter(hostOs(), {PrinterTarget::Kind::Command, row.command}, kBytes);
         EXPECT_FALSE(r.ok) << row.command;
         EXPECT_EQ(r.error, row.error) << row.command;
     }
@@ -185,17 +171,85 @@ TEST(PrinterCommand, FailuresAreReportedInWords) {
 
 TEST(PrinterCommand, ACommandThatStopsReadingDoesNotEndTheProgram) {
     // The command leaves at once; writing to its closed pipe must not raise SIGPIPE.
-    PrintResult r = sendToPrinter({PrinterTarget::Kind::Command, "exit 0"}, std::string(1 << 20, 'x'));
+    PrintResult r = sendToPrinter(hostOs(), {PrinterTarget::Kind::Command, "exit 0"}, std::string(1 << 20, 'x'));
     EXPECT_TRUE(r.ok) << r.error;
 }
 
 TEST(PrinterCommand, AHangingCommandIsStopped) {
     auto start = std::chrono::steady_clock::now();
-    PrintResult r = sendToPrinter({PrinterTarget::Kind::Command, "sleep 30 & sleep 30"}, kBytes, 1);
+    PrintResult r = sendToPrinter(hostOs(), {PrinterTarget::Kind::Command, "sleep 30 & sleep 30"}, kBytes, 1);
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "it did not finish within 1 s and was stopped");
     EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+// The printed copy's failures on the in-memory twin: each gives its message
+// and leaves what the file held before as it was.
+TEST(PrinterFaults, EachFailureIsNamed) {
+    using Op = MemoryOs::Op;
+    struct Case {
+        const char* what;
+        PrinterTarget target;
+        std::function<void(MemoryOs&)> fault;
+        std::string error;
+    } cases[] = {
+        {"no space", {PrinterTarget::Kind::File, "LPT1.PRN"},
+         [](MemoryOs& os) { os.inject(Op::Write, "LPT1.PRN", Fault::NoSpace); }, "No space left on device"},
+        {"short write", {PrinterTarget::Kind::File, "LPT1.PRN"},
+         [](MemoryOs& os) { os.injectShortWrite("LPT1.PRN", 10); }, "No space left on device"},
+        {"not permitted", {PrinterTarget::Kind::File, "LPT1.PRN"},
+         [](MemoryOs& os) { os.inject(Op::Open, "LPT1.PRN", Fault::PermissionDenied); }, "Permission denied"},
+        {"close fails", {PrinterTarget::Kind::File, "LPT1.PRN"},
+         [](MemoryOs& os) { os.inject(Op::Close, "LPT1.PRN", Fault::Io); }, "Input/output error"},
+        {"command hangs", {PrinterTarget::Kind::Command, "lp"},
+         [](MemoryOs& os) {
+             CommandResult r;
+             r.started = true;
+             r.timedOut = true;
+             os.answerCommand("lp", r);
+         },
+         "it did not finish within 60 s and was stopped"},
+        {"command fails", {PrinterTarget::Kind::Command, "lp"},
+         [](MemoryOs& os) {
+             CommandResult r;
+             r.started = true;
+             r.exitStatus = 1;
+             r.output = "\nlp: The printer or class does not exist.\n";
+             os.answerCommand("lp", r);
+         },
+         "lp: The printer or class does not exist."},
+        {"command cannot start", {PrinterTarget::Kind::Command, "lp"},
+         [](MemoryOs& os) {
+             CommandResult r;
+             r.error = "Resource temporarily unavailable";
+             os.answerCommand("lp", r);
+         },
+         "Resource temporarily unavailable"},
+    };
+    for (const auto& c : cases) {
+        MemoryOs os;
+        os.addFile("LPT1.PRN", "earlier printout\r\n");
+        c.fault(os);
+        PrintResult r = sendToPrinter(os, c.target, kBytes);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
+        // Refused before a byte is written, the earlier printouts stay as they were.
+        const std::string what = c.what;
+        if (what == "no space" || what == "not permitted")
+            EXPECT_TRUE(os.contents("LPT1.PRN") == "earlier printout\r\n") << c.what;
+    }
+}
+
+TEST(PrinterFaults, TheCommandGetsTheBytesAndTheTimeLimit) {
+    MemoryOs os;
+    PrintResult r = sendToPrinter(os, {PrinterTarget::Kind::Command, "lp -d office"}, kBytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.where, "the print command lp -d office");
+    ASSERT_EQ(os.commands.size(), 1u);
+    EXPECT_EQ(os.commands[0].command, "lp -d office");
+    EXPECT_EQ(os.commands[0].input, kBytes);
+    EXPECT_EQ(os.commands[0].timeoutSeconds, kPrintSeconds);
 }
 
 }  // namespace

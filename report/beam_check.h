@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
 
 namespace report::testing {
 
@@ -37,7 +37,7 @@ struct Beam {
     double length() const { return ends.back(); }
     double vehicleLength() const { return axleOffset.back(); }
 
-    static Beam from(const entry::BridgeData& b) {
+    static Beam from(const bridge::BridgeData& b) {
         Beam beam;
         for (int j = 0; j <= b.spanCount; ++j) beam.ends.push_back(b.spanEnd[j]);
         beam.ei.push_back(0);

@@ -31,7 +31,7 @@ using testing::Position;
 using testing::splitLines;
 
 struct CaseRun {
-    entry::BridgeData bridge;
+    bridge::BridgeData bridge;
     analysis::SpanResults spans;
     analysis::Envelopes env;
     analysis::GridState grid;
@@ -39,7 +39,7 @@ struct CaseRun {
     std::string bytes;
 };
 
-CaseRun runCase(entry::BridgeData bridge, const std::string& fileName) {
+CaseRun runCase(bridge::BridgeData bridge, const std::string& fileName) {
     CaseRun r;
     r.bridge = std::move(bridge);
     r.bridge.outputFileName = fileName + std::string(14 - fileName.size(), ' ');
@@ -101,7 +101,7 @@ size_t lineIndex(const std::vector<std::string>& lines, const std::string& line)
 double tolerance(double expected) { return 0.051 + 2e-5 * std::fabs(expected); }
 
 struct Reference {
-    const entry::BridgeData& bridge;
+    const bridge::BridgeData& bridge;
     const analysis::GridState& grid;
     Beam beam;
 
@@ -309,7 +309,7 @@ void checkWholeCase(const CaseRun& r, const std::string& golden, bool withDeflec
 // ---- the cases ----
 
 TEST(GoldenReport, OneSpanMovingHS20) {
-    entry::BridgeData b = makeBridge({20}, kHS20);
+    bridge::BridgeData b = makeBridge({20}, kHS20);
     b.vehicleName = "HS 20-44";
     CaseRun r = runCase(b, "HS20A.OUT");
     auto lines = splitLines(r.bytes);
@@ -325,8 +325,8 @@ TEST(GoldenReport, OneSpanMovingHS20) {
 
 // Spans typed as 40.3 and 60.4 (supports placed on the half-foot grid at 40.0
 // and 100.5); lane loading: 0.64 kip/ft and one 18-kip axle; impact on.
-entry::BridgeData twoSpanLaneImpact() {
-    entry::BridgeData b = makeBridge({40.3f, 60.4f}, {{0, 18}});
+bridge::BridgeData twoSpanLaneImpact() {
+    bridge::BridgeData b = makeBridge({40.3f, 60.4f}, {{0, 18}});
     b.laneLoad = 0.64f;
     b.impactEnabled = 1;
     // AASHTO impact 1 + 50 / (L + 125), at most 1.3, in single precision as the
@@ -367,7 +367,7 @@ TEST(GoldenReport, TwoSpansWithImpactAndLaneLoad) {
 }
 
 TEST(GoldenReport, StationaryFacingLeft) {
-    entry::BridgeData b = makeBridge({30}, kHS20, 0.5f);
+    bridge::BridgeData b = makeBridge({30}, kHS20, 0.5f);
     standAt(b, 5, true);
     b.vehicleName = "HS 20-44";
     CaseRun r = runCase(b, "LEFT.OUT");
@@ -385,7 +385,7 @@ TEST(GoldenReport, StationaryFacingLeft) {
 }
 
 TEST(GoldenReport, SixteenAxlesOverThreePages) {
-    entry::BridgeData b = makeBridge({50}, l90Vehicle());
+    bridge::BridgeData b = makeBridge({50}, l90Vehicle());
     b.vehicleName = "L90     ";
     CaseRun r = runCase(b, "L90.OUT");
     auto lines = splitLines(r.bytes);

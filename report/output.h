@@ -7,8 +7,8 @@
 // designator such as "C:" stands for the current drive and is dropped; a
 // backslash is a directory separator and becomes "/"; a relative name is
 // taken from the current directory. An existing report is replaced only by a
-// complete new one (written to a temporary file beside it, then renamed over
-// it); a device such as /dev/null is written directly.
+// complete new one (platform/files.h replaceFile); a device such as /dev/null
+// is written directly.
 #pragma once
 
 #include <string>
@@ -16,7 +16,9 @@
 
 #include "analysis/timing.h"
 #include "console/console.h"
+#include "platform/os.h"
 #include "platform/printer.h"
+#include "platform/settings.h"
 #include "report/report.h"
 
 namespace report {
@@ -27,17 +29,15 @@ std::string reportFilePath(std::string_view typedName);
 // True when the typed name, without its trailing blanks, is "NUL": no file.
 bool isNoFileName(std::string_view typedName);
 
-struct SaveResult {
-    bool ok = false;
-    std::string error;  // why the report could not be written
-};
-
 // Writes `bytes` as the file `path` (a path from reportFilePath).
-SaveResult saveReportFile(const std::string& path, std::string_view bytes);
+platform::Status saveReportFile(platform::Os& os, const std::string& path, std::string_view bytes);
 
-void reportResults(console::Console& con, const ReportInputs& in, analysis::Timing& timing);
-// The same with the printer given, as tests need it.
-void reportResults(console::Console& con, const ReportInputs& in, analysis::Timing& timing,
-                   const platform::PrinterTarget& printer);
+// The whole sequence; the printer is the one the settings name, looked up
+// only when a copy is asked for (the default asks the print system).
+void reportResults(console::Console& con, platform::Os& os, const platform::Settings& settings,
+                   const ReportInputs& in, analysis::Timing& timing);
+// The same with the printer given.
+void reportResults(console::Console& con, platform::Os& os, const platform::PrinterTarget& printer,
+                   const ReportInputs& in, analysis::Timing& timing);
 
 }  // namespace report

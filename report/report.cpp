@@ -11,19 +11,18 @@ namespace report {
 namespace {
 
 using console::Console;
-using entry::BridgeData;
+using bridge::BridgeData;
 
 constexpr int kAxlesPerLine = 5;
 
 void putSpacer(Console& con) { con.putText(" ", true); }
 
-float spanLength(const BridgeData& b, int s) { return b.spanEnd[s] - b.spanEnd[s - 1]; }
 
 void putTitleBlock(Console& con, const BridgeData& b, const analysis::Timing& timing) {
     con.putSpaces(38);
     con.putText("________tm", true);
     con.putSpaces(19);
-    detail::putDatedTitle(con, "Bridge Analysis by BEAMROLL  v2.60  ", timing);
+    detail::putDatedTitle(con, detail::productTitle("Bridge Analysis"), timing);
     putSpacer(con);
     con.putMasked("  File (Project) Name : \\            \\", b.outputFileName, true);
     putSpacer(con);
@@ -42,7 +41,7 @@ void putSpanLine(Console& con, const BridgeData& b, const char* head, const char
 
 void putSpanTable(Console& con, const BridgeData& b) {
     putSpanLine(con, b, "  Span Number : ", "  ##  ", [](int s) { return s; });
-    putSpanLine(con, b, "  Span Length : ", "###.# ", [&](int s) { return spanLength(b, s); });
+    putSpanLine(con, b, "  Span Length : ", "###.# ", [&](int s) { return bridge::spanLength(b, s); });
     putSpanLine(con, b, "  Relative EI : ", "  #.##", [&](int s) { return b.relativeEI[s]; });
     // deadLoad holds the lane load times impact as well; this gives back the entered value.
     putSpanLine(con, b, "   Dead Load  : ", "###.##",

@@ -14,12 +14,12 @@
 #include "analysis/envelopes.h"
 #include "analysis/timing.h"
 #include "console/console.h"
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
 
 namespace report {
 
 struct ReportInputs {
-    const entry::BridgeData& bridge;
+    const bridge::BridgeData& bridge;
     const analysis::SpanResults& spans;
     const analysis::Envelopes& env;
     const analysis::GridState& grid;
@@ -34,6 +34,6 @@ void showSummary(console::Console& con, const ReportInputs& in, const analysis::
 
 // The span a station belongs to: a station on an interior support belongs to
 // the span on its left.
-int spanOfStation(const entry::BridgeData& bridge, int station);
+int spanOfStation(const bridge::BridgeData& bridge, int station);
 
 }  // namespace report

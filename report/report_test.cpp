@@ -338,8 +338,8 @@ TEST(ScreenSummary, ShowsTheFileRowsWithEmptyLinesForSpacers) {
         lines[at + 7],
     };
     for (size_t r = 0; r < screen.size(); ++r) EXPECT_EQ(h.row(int(r) + 1), padded(screen[r])) << "row " << r + 1;
-    EXPECT_EQ(h.pc.text.cursor.row, int(screen.size()) + 1);
-    EXPECT_EQ(h.pc.text.cursor.column, 1);
+    EXPECT_EQ(h.pc.text().cursor().row, int(screen.size()) + 1);
+    EXPECT_EQ(h.pc.text().cursor().column, 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "report/tables.h"
 
+#include "platform/version.h"
+
 namespace report::detail {
 
 namespace {
@@ -14,12 +16,11 @@ constexpr char kFormFeed[] = "\f";
 
 void putSpacer(Console& con) { con.putText(" ", true); }
 
-float spanLength(const entry::BridgeData& b, int s) { return b.spanEnd[s] - b.spanEnd[s - 1]; }
 
 // The deflection coefficient as printed: scaled to the span's own stiffness
 // and divided by its length.
-float printedDeflection(const entry::BridgeData& b, int span, float d) {
-    return b.relativeEI[span] * d / spanLength(b, span);
+float printedDeflection(const bridge::BridgeData& b, int span, float d) {
+    return b.relativeEI[span] * d / bridge::spanLength(b, span);
 }
 
 // Running extremes of one span in the summary walk.
@@ -39,7 +40,7 @@ void fold(SpanExtremes& e, const analysis::Envelopes& env, int i) {
     if (std::fabs(env.maxDeflection(i)) > std::fabs(e.deflection)) e.deflection = env.maxDeflection(i);
 }
 
-void putSummaryRow(Console& con, const entry::BridgeData& b, int span, const SpanExtremes& e) {
+void putSummaryRow(Console& con, const bridge::BridgeData& b, int span, const SpanExtremes& e) {
     con.putSpaces(6);
     con.putMasked("  ##", span);
     con.putSpaces(6);
@@ -75,7 +76,7 @@ void putPageHead(Console& con, const ReportInputs& in, const analysis::Timing& t
     con.putText("________tm", true);
     con.putMasked(" \\            \\", in.bridge.outputFileName);
     con.putSpaces(4);
-    putDatedTitle(con, "Bridge Analysis by BEAMROLL  v2.60  ", timing);
+    putDatedTitle(con, productTitle("Bridge Analysis"), timing);
     putSpacer(con);
     con.putText(" Bridge|  Span  |@ Veh    MAX  |@ Veh    MAX  |@ Veh    MAX  |@ Veh  Deflect", true);
     con.putText("  Dist |No  Dist|  Loc  +Moment|  Loc  -Moment|  Loc   Shear |  Loc   Coeff", true);
@@ -99,6 +100,10 @@ void putLocation(Console& con, float location, float vehicleLength) {
     }
 }
 
+std::string productTitle(std::string_view what) {
+    return std::string(what) + " by BEAMROLL  v" + platform::kVersion + "  ";
+}
+
 void putDatedTitle(Console& con, std::string_view title, const analysis::Timing& timing) {
     con.putText(title);
     con.putText(timing.reportDate);
@@ -109,7 +114,7 @@ void putDatedTitle(Console& con, std::string_view title, const analysis::Timing&
 void putSummaryTitle(Console& con, const analysis::Timing& timing) {
     con.putSpaces(24);
     con.putText("________tm", true);
-    putDatedTitle(con, "    Summary Analysis by BEAMROLL  v2.60  ", timing);
+    putDatedTitle(con, "    " + productTitle("Summary Analysis"), timing);
 }
 
 void putSummaryColumnHeads(Console& con) {

@@ -19,6 +19,9 @@ void putLocation(console::Console& con, float location, float vehicleLength);
 // the text, reportDate, "   ", reportTime, and the line end.
 void putDatedTitle(console::Console& con, std::string_view title, const analysis::Timing& timing);
 
+// "<what> by BEAMROLL  v2.60  ": the words of a title before its date.
+std::string productTitle(std::string_view what);
+
 // The summary's title (trade-mark line and title line) and its two column
 // heads, without the spacer lines, which differ between report and screen.
 void putSummaryTitle(console::Console& con, const analysis::Timing& timing);

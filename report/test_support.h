@@ -7,14 +7,14 @@
 
 #include "analysis/envelopes.h"
 #include "analysis/timing.h"
-#include "entry/bridgedata.h"
+#include "bridge/bridgedata.h"
 #include "report/report.h"
 
 namespace report::testing {
 
 // A bridge, its results and timing, filled by hand.
 struct Case {
-    entry::BridgeData bridge;
+    bridge::BridgeData bridge;
     analysis::SpanResults spans;
     analysis::Envelopes env;
     analysis::GridState grid;

@@ -1,25 +1,28 @@
 // BEAMROLL: moving-load envelopes of continuous bridge girders, on the text
 // console of the emulated PC.
 #include <clocale>
-#include <cstdio>
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/os.h"
 #include "platform/pc.h"
+#include "platform/settings.h"
 #include "platform/terminal/terminal_backend.h"
 #include "startup/mainloop.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    if (std::string problem = platform::settingsProblem(); !problem.empty()) {
-        std::fprintf(stderr, "beamroll: %s\n", problem.c_str());
+    platform::Os& os = platform::hostOs();
+    const platform::Settings settings = platform::readSettings(os);
+    if (std::string problem = platform::settingsProblem(settings); !problem.empty()) {
+        os.writeStandardError("beamroll: " + problem + "\n");
         return 2;
     }
-    platform::MachineFacts facts = platform::machineFactsFromEnvironment(argc, argv);
-    platform::TerminalBackend terminal;
-    platform::SystemClock clock;
+    platform::TerminalBackend terminal(settings);
+    platform::SystemClock clock(os);
     platform::Fpu fpu;
-    platform::Pc pc(terminal, clock, fpu, facts);
-    startup::Program program(pc);
+    platform::Pc pc(terminal, fpu, platform::machineFacts(settings, platform::commandLineOf(argc, argv)), os);
+    startup::Program program(pc, os, settings, clock);
     startup::runProgram(program);
     pc.present(true);
     return 0;

@@ -1,13 +1,14 @@
 #include "startup/mainloop.h"
 
 #include "analysis/engine.h"
-#include "analysis/progress.h"
+#include "progress/progress.h"
 #include "entry/checks.h"
 #include "entry/form.h"
 #include "entry/vehicles.h"
 #include "graphics/diagrams.h"
 #include "report/output.h"
 #include "startup/title.h"
+#include "platform/version.h"
 
 namespace startup {
 
@@ -20,15 +21,17 @@ bool fillForm(Program& p) {
     entry::showForm(p.con, p.form);
     for (;;) {
         if (entry::editForm(p.con, p.form) == entry::EditOutcome::Leave) return false;
-        if (entry::checkAndPrepare(p.con, p.form, p.bridge) == entry::CheckOutcome::Accepted) return true;
+        auto refusal = entry::checkAndPrepare(p.os, p.form, p.bridge);
+        if (!refusal) return true;
+        entry::showRefusal(p.con, *refusal);
     }
 }
 
 PassOutcome runCase(Program& p) {
-    if (entry::vehicleMenu(p.con, p.form) == entry::MenuOutcome::Leave) return PassOutcome::Leave;
+    if (entry::vehicleMenu(p.con, p.os, p.form) == entry::MenuOutcome::Leave) return PassOutcome::Leave;
     if (!fillForm(p)) return PassOutcome::Leave;
 
-    auto outcome = analysis::runAnalysis(p.con, p.bridge, p.start.coprocessorType, p.spans, p.env,
+    auto outcome = progress::runAnalysis(p.con, p.clock, p.bridge, p.start.coprocessorType, p.spans, p.env,
                                          p.grid, p.timing);
     if (outcome != analysis::AnalysisOutcome::Completed) {
         // Off the bridge (or a grid the checks should have refused): nothing
@@ -37,8 +40,9 @@ PassOutcome runCase(Program& p) {
         p.con.waitAnyKey();
         return PassOutcome::NextCase;
     }
-    report::reportResults(p.con, {p.bridge, p.spans, p.env, p.grid}, p.timing);
-    graphics::showDiagrams(p.con, p.start.displaySetup, p.bridge, p.env, p.grid);
+    report::reportResults(p.con, p.os, p.settings, {p.bridge, p.spans, p.env, p.grid}, p.timing);
+    graphics::showDiagrams(p.con, p.start.displaySetup, p.start.herculesDriverPresent != 0, p.bridge, p.env,
+                           p.grid);
     analysis::resetResults(p.bridge.spanCount, p.grid, p.spans, p.env);
     return PassOutcome::NextCase;
 }
@@ -50,15 +54,15 @@ void showEndScreen(console::Console& con) {
     con.putText("", true);
     con.setColor(0, 7);
     con.putText(" ________tm               ", true);
-    con.putText(" BEAMROLL   v2.60 is done ", true);
+    con.putText(std::string(" BEAMROLL   v") + platform::kVersion + " is done ", true);
     con.setColor(7, 0);
     con.moveCursor(25, 1);
-    con.pc().present(true);
+    con.refresh();
 }
 
 void runProgram(Program& p) {
     if (startup(p.con, p.start) == StartupOutcome::Ended) {
-        p.con.pc().present(true);
+        p.con.refresh();
         return;
     }
     showTitleScreens(p.con);

@@ -14,7 +14,7 @@ namespace keys = platform::keys;
 // The whole program on the headless PC, driven by a script of keys.
 struct MainLoop : ::testing::Test {
     HeadlessPc h;
-    startup::Program p{h.pc};
+    startup::Program p{h.pc, h.os, platform::Settings{}, h.clock};
     void titles() {
         h.backend.press(keys::kEnter);
         h.backend.press(keys::kEnter);
@@ -25,10 +25,10 @@ struct MainLoop : ::testing::Test {
         EXPECT_EQ(h.row(1), std::string(80, ' '));
         EXPECT_EQ(h.row(2).substr(0, 26), " ________tm               ");
         EXPECT_EQ(h.row(3).substr(0, 26), " BEAMROLL   v2.60 is done ");
-        EXPECT_EQ(h.pc.text.at(3, 1).attr, 0x70);
-        EXPECT_EQ(h.pc.text.at(3, 27).attr, 0x07);
-        EXPECT_EQ(h.pc.text.cursor.row, 25);
-        EXPECT_EQ(h.pc.text.cursor.column, 1);
+        EXPECT_EQ(h.pc.text().at(3, 1).attr, 0x70);
+        EXPECT_EQ(h.pc.text().at(3, 27).attr, 0x07);
+        EXPECT_EQ(h.pc.text().cursor().row, 25);
+        EXPECT_EQ(h.pc.text().cursor().column, 1);
     }
     bool resultsAreZero() {
         bool zero = std::all_of(p.env.data.begin(), p.env.data.end(), [](float v) { return v == 0; });
@@ -45,8 +45,11 @@ TEST_F(MainLoop, XAtTheFirstMenuShowsOnlyTheEndScreen) {
     EXPECT_TRUE(h.backend.keys.empty());
 }
 
-TEST_F(MainLoop, OldOperatingSystemEndsBeforeTheTitles) {
-    h.pc.facts.dosVersion = 200;
+TEST(MainLoopStart, OldOperatingSystemEndsBeforeTheTitles) {
+    platform::MachineFacts old;
+    old.dosVersion = 200;
+    HeadlessPc h(old);
+    startup::Program p{h.pc, h.os, platform::Settings{}, h.clock};
     startup::runProgram(p);
     EXPECT_EQ(h.row(3).substr(0, 48), " BEAMROLL   v2.60 requires DOS v2.10 or higher! ");
     EXPECT_EQ(h.backend.pauses, 0);  // the truck never drove
@@ -104,7 +107,7 @@ TEST_F(MainLoop, OffTheBridgeReturnsToTheMenuAfterAnyKey) {
 TEST(MainLoopReset, TheSecondRunStartsFromZeroedEnvelopes) {
     HeadlessPc h;
     auto& k = h.backend;
-    startup::Program p(h.pc);
+    startup::Program p{h.pc, h.os, platform::Settings{}, h.clock};
     k.press(keys::kEnter);
     k.press(keys::kEnter);
     k.type("a40");

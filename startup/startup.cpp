@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "entry/numeric.h"
+#include "platform/version.h"
 
 namespace startup {
 
 namespace {
 
 constexpr const char* kVersionTitle = " ________tm";
-constexpr const char* kVersionMessage = " BEAMROLL   v2.60 requires DOS v2.10 or higher! ";
 
 std::string trimBlanks(const std::string& s) {
     size_t b = s.find_first_not_of(' ');
@@ -26,7 +26,7 @@ void showVersionMessage(console::Console& con) {
     std::string title = kVersionTitle;
     title.resize(48, ' ');
     con.putText(title, true);
-    con.putText(kVersionMessage, true);
+    con.putText(std::string(" BEAMROLL   v") + platform::kVersion + " requires DOS v2.10 or higher! ", true);
     con.setColor(7, 0);
     con.moveCursor(25, 1);
 }
@@ -58,42 +58,29 @@ int16_t graphicsModeFor(uint8_t adapterCode) {
     }
 }
 
-DisplaySetup displaySetupFor(int16_t graphicsMode) {
-    DisplaySetup d;
-    d.graphicsMode = graphicsMode;
-    switch (graphicsMode) {
-    case 2: d.cellWidth = 8; d.cellHeight = 8; d.maxX = 639; d.maxY = 199; d.planes = 1; d.textRows = 25; break;
-    case 3: d.cellWidth = 9; d.cellHeight = 14; d.maxX = 719; d.maxY = 347; d.planes = 1; d.textRows = 25; break;
-    case 9: d.cellWidth = 8; d.cellHeight = 8; d.maxX = 639; d.maxY = 349; d.planes = 4; d.textRows = 43; break;
-    default: d.graphicsMode = 0; break;
-    }
-    // 4 header bytes plus, per pixel row of the 22 x 6 cell block and per
-    // plane, the bytes of a row 22 cells wide at one bit a pixel, in words.
-    double bytesPerRow = std::floor((22 * d.cellWidth * 1 + 7) / 8);
-    d.saveBufferWords = int16_t(std::nearbyint((bytesPerRow * d.planes * d.cellHeight * 6 + 4) / 2));
-    d.saveBufferA.assign(size_t(d.saveBufferWords) + 1, 0);
-    d.saveBufferB.assign(size_t(d.saveBufferWords) + 1, 0);
-    return d;
+StartupState machineState(platform::Pc& pc) {
+    StartupState state;
+    const platform::MachineFacts& facts = pc.facts();
+    state.dosVersion = facts.dosVersion;
+    if (state.dosVersion < 210) return state;
+    state.startSwitch = parseStartSwitch(facts.commandLine);
+    state.coprocessorType = (state.startSwitch & 2) == 2 ? 0 : pc.detectCoprocessor();
+    if (state.coprocessorType > 0) pc.resetCoprocessor();
+
+    state.adapterInfo = {facts.adapterCode, 0, 0, 0};
+    int16_t mode = graphicsModeFor(state.adapterInfo[0]);
+    if (mode == 3) state.herculesDriverPresent = facts.herculesDriver ? -1 : 0;
+    state.displaySetup = platform::displaySetupFor(mode);
+    return state;
 }
 
 StartupOutcome startup(console::Console& con, StartupState& state) {
-    auto& pc = con.pc();
-    state.dosVersion = pc.facts.dosVersion;
+    state = machineState(con.pc());
     if (state.dosVersion < 210) {
         showVersionMessage(con);
         return StartupOutcome::Ended;
     }
-    state.startSwitch = parseStartSwitch(pc.facts.commandLine);
-    state.coprocessorType = (state.startSwitch & 2) == 2 ? 0 : pc.fpu.detectCoprocessor();
-    if (state.coprocessorType > 0) pc.fpu.resetCoprocessor();
-
-    state.adapterInfo = {pc.facts.adapterCode, 0, 0, 0};
-    int16_t mode = graphicsModeFor(state.adapterInfo[0]);
-    if (mode == 3) {
-        state.herculesDriverPresent = pc.facts.herculesDriver ? -1 : 0;
-        if (!state.herculesDriverPresent) reportMissingHerculesDriver(con);
-    }
-    state.displaySetup = displaySetupFor(mode);
+    if (state.displaySetup.graphicsMode == 3 && !state.herculesDriverPresent) reportMissingHerculesDriver(con);
     return StartupOutcome::Continue;
 }
 

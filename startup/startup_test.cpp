@@ -84,11 +84,11 @@ TEST(Startup, OldOperatingSystemGetsTheVersionMessageAndEnds) {
     EXPECT_EQ(h.row(1), std::string(80, ' '));
     EXPECT_EQ(h.row(2), " ________tm" + std::string(37, ' ') + std::string(32, ' '));
     EXPECT_EQ(h.row(3).substr(0, 48), " BEAMROLL   v2.60 requires DOS v2.10 or higher! ");
-    EXPECT_EQ(h.pc.text.at(2, 1).attr, 0x70);
-    EXPECT_EQ(h.pc.text.at(2, 48).attr, 0x70);
-    EXPECT_EQ(h.pc.text.at(2, 49).attr, 0x07);
-    EXPECT_EQ(h.pc.text.cursor.row, 25);
-    EXPECT_EQ(h.pc.text.cursor.column, 1);
+    EXPECT_EQ(h.pc.text().at(2, 1).attr, 0x70);
+    EXPECT_EQ(h.pc.text().at(2, 48).attr, 0x70);
+    EXPECT_EQ(h.pc.text().at(2, 49).attr, 0x07);
+    EXPECT_EQ(h.pc.text().cursor().row, 25);
+    EXPECT_EQ(h.pc.text().cursor().column, 1);
     EXPECT_EQ(con.foreground(), 7);
     EXPECT_EQ(con.background(), 0);
 }
@@ -116,8 +116,8 @@ TEST(Startup, HerculesWithoutDriverWaitsForEnterAndKeepsMode3) {
     EXPECT_EQ(h.row(1).substr(0, 51), "Please run MSHERC.COM and start again for graphics!");
     EXPECT_EQ(h.row(2).substr(0, 32), "Press ENTER key to continue ... ");
     // The cursor waits after the prompt's trailing blank.
-    EXPECT_EQ(h.pc.text.cursor.row, 2);
-    EXPECT_EQ(h.pc.text.cursor.column, 33);
+    EXPECT_EQ(h.pc.text().cursor().row, 2);
+    EXPECT_EQ(h.pc.text().cursor().column, 33);
     EXPECT_EQ(h.countSounds("bell"), 2);
     EXPECT_EQ(s.herculesDriverPresent, 0);
     EXPECT_EQ(s.displaySetup.graphicsMode, 3);

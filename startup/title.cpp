@@ -1,6 +1,7 @@
 #include "startup/title.h"
 
 #include "platform/cp437.h"
+#include "platform/version.h"
 
 namespace startup {
 
@@ -24,7 +25,7 @@ const char* const kNoticeInner[22] = {
     "  ████  ████  █████ █ ▀ █ ████  █   █ █     █       ",
     "  █   █ █     █   █ █   █ █  █  █   █ █     █       ",
     "  ████  █████ █   █ █   █ █   █ ▐███▌ █████ █████   ",
-    "                   Version 2.60                     ",
+    nullptr,  // the version line, made from the program's version
     "                                                    ",
     "  Copyright (c) 2026 the BEAMROLL developers.       ",
     "  All rights reserved.                              ",
@@ -66,13 +67,21 @@ const char* const kAboutInner[22] = {
     " Press ENTER key to continue ...                    ",
 };
 
+// "Version 2.60" on the notice screen, in the inner width of 52.
+std::string versionLine() {
+    std::string line = std::string(19, ' ') + "Version " + platform::kVersion;
+    line.resize(52, ' ');
+    return line;
+}
+
 std::array<std::string, 24> framed(const char* const (&inner)[22]) {
     std::array<std::string, 24> lines;
     const std::string bar = cp437FromUtf8("═");
     std::string horizontal;
     for (int i = 0; i < 52; ++i) horizontal += bar;
     lines[0] = cp437FromUtf8("╔") + horizontal + cp437FromUtf8("╗");
-    for (int r = 0; r < 22; ++r) lines[r + 1] = cp437FromUtf8("║") + cp437FromUtf8(inner[r]) + cp437FromUtf8("║");
+    for (int r = 0; r < 22; ++r)
+        lines[r + 1] = cp437FromUtf8("║") + (inner[r] ? cp437FromUtf8(inner[r]) : versionLine()) + cp437FromUtf8("║");
     lines[23] = cp437FromUtf8("╚") + horizontal + cp437FromUtf8("╝");
     return lines;
 }
@@ -90,8 +99,7 @@ void driveTruck(console::Console& con) {
         std::string lead(size_t(i), ' '), trail(size_t(kSteps - i), ' ');
         con.pokeText(2, kLeftColumn, bar + " " + lead + body + trail + "    " + bar);
         con.pokeText(3, kLeftColumn, bar + " " + lead + wheels + trail + " tm " + bar);
-        con.pc().present(true);
-        con.pc().backend.pause(kStepMilliseconds);
+        con.pause(kStepMilliseconds);
     }
 }
 

@@ -57,7 +57,7 @@ TEST(TitleNotice, TruckStandsBeforeTmWithUnbrokenFrame) {
     console::Console con(h.pc);
     std::optional<platform::TextScreen> first;
     h.backend.onWait = [&] {
-        if (!first) first = h.pc.text;
+        if (!first) first = h.pc.text();
     };
     h.backend.press("\r");
     h.backend.press("\r");

@@ -22,25 +22,9 @@ void HeadlessBackend::type(std::string_view ascii) {
     for (char c : ascii) keys.push_back(std::string(1, c));
 }
 
-std::string extendedKey(int scanCode) { return std::string{'\0', char(scanCode)}; }
-
-namespace keys {
-std::string f(int n) { return extendedKey(58 + n); }
-const std::string kShiftTab = extendedKey(15);
-const std::string kHome = extendedKey(71);
-const std::string kUp = extendedKey(72);
-const std::string kLeft = extendedKey(75);
-const std::string kRight = extendedKey(77);
-const std::string kEnd = extendedKey(79);
-const std::string kDown = extendedKey(80);
-const std::string kIns = extendedKey(82);
-const std::string kDel = extendedKey(83);
-const std::string kCtrlEnd = extendedKey(117);
-}  // namespace keys
-
 std::string HeadlessPc::row(int r) const {
     std::string s;
-    for (int c = 1; c <= kColumns; ++c) s.push_back(char(pc.text.at(r, c).ch));
+    for (int c = 1; c <= kColumns; ++c) s.push_back(char(pc.text().at(r, c).ch));
     return s;
 }
 

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/memory/memory_os.h"
 #include "platform/pc.h"
 
 namespace platform {
@@ -46,23 +49,14 @@ public:
     int pauses = 0;
 };
 
-// Key texts of the keys without an ASCII code: code 0, then the scan code.
-std::string extendedKey(int scanCode);
-namespace keys {
-inline const std::string kEnter = "\r";
-inline const std::string kTab = "\t";
-inline const std::string kBackspace = "\b";
-inline const std::string kEsc = "\x1b";
-std::string f(int n);  // F1..F10
-extern const std::string kShiftTab, kHome, kUp, kLeft, kRight, kEnd, kDown, kIns, kDel, kCtrlEnd;
-}  // namespace keys
-
-// A whole headless PC for a test: backend, fixed clock, host floating point.
+// A whole headless PC for a test: backend, fixed clock, host floating point,
+// the in-memory twin of the operating system.
 struct HeadlessPc {
-    explicit HeadlessPc(MachineFacts facts = {}) : pc(backend, clock, fpu, std::move(facts)) {}
+    explicit HeadlessPc(MachineFacts facts = {}) : pc(backend, fpu, std::move(facts), os) {}
     HeadlessBackend backend;
     FixedClock clock;
     Fpu fpu;
+    MemoryOs os;
     Pc pc;
 
     // The characters of one text row as a string of code page 437 bytes.

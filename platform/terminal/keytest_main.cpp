@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/graphics_screen.h"
+#include "platform/os.h"
 #include "platform/pc.h"
+#include "platform/settings.h"
 #include "platform/terminal/terminal_backend.h"
 
 namespace {
@@ -18,8 +20,7 @@ using platform::TextScreen;
 
 void putAt(TextScreen& s, int row, int column, const std::string& text, uint8_t attr) {
     for (size_t i = 0; i < text.size() && s.inside(row, column + int(i)); ++i)
-        s.at(row, column + int(i)) = Cell{uint8_t(text[i]), attr};
-    s.touch();
+        s.set(row, column + int(i), Cell{uint8_t(text[i]), attr});
 }
 
 std::string codesOf(const std::string& key) {
@@ -56,14 +57,16 @@ void draw(TextScreen& s, const std::vector<std::string>& history) {
     size_t shown = std::min(history.size(), size_t(last - first + 1));
     for (size_t i = 0; i < shown; ++i)
         putAt(s, first + int(i), 1, history[history.size() - shown + i], platform::makeAttr(7, 0));
-    s.cursor.row = 25;
-    s.cursor.column = 1;
+    platform::Cursor c = s.cursor();
+    c.row = 25;
+    c.column = 1;
+    s.setCursor(c);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::TerminalBackend terminal;
+    platform::TerminalBackend terminal(platform::readSettings(platform::hostOs()));
     bool poll = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--picture") == 0) showPicture(terminal);
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     for (;;) {
         draw(screen, history);
         terminal.presentText(screen);
+        screen.clearDamage();
         std::string key = poll ? "" : terminal.waitKey();
         while (key.empty()) {
             terminal.pause(5);

@@ -20,6 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics_screen.h"
+#include "platform/settings.h"
 #include "platform/terminal/key_decode.h"
 #include "platform/terminal/screen_style.h"
 
@@ -73,10 +74,9 @@ std::string askDeviceAttributes(int timeoutMs) {
     return reply;
 }
 
-bool wantSixel() {
-    const char* choice = std::getenv("BEAMROLL_PIXELS");
-    if (choice && std::strcmp(choice, "sixel") == 0) return true;
-    if (choice && std::strcmp(choice, "braille") == 0) return false;
+bool wantSixel(const Settings& settings) {
+    if (settings.pixels == "sixel") return true;
+    if (settings.pixels == "braille") return false;
     return deviceAttributesListSixel(askDeviceAttributes(200));
 }
 
@@ -133,9 +133,9 @@ bool isBlank(Cell c) { return (c.ch == ' ' || c.ch == 0 || c.ch == 255) && (c.at
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(const Settings& settings) {
     chooseLocale();
-    sixel_ = wantSixel();
+    sixel_ = wantSixel(settings);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "BEAMROLL is interactive: its input and output must be a terminal.\n");
         std::exit(1);
@@ -146,11 +146,10 @@ TerminalBackend::TerminalBackend() {
         usable = false;
     }
     if (!usable) {
-        const char* term = std::getenv("TERM");
         std::fprintf(stderr,
                      "BEAMROLL needs a full-screen text terminal; TERM=%s cannot be used. "
                      "Set TERM to the terminal's type (for example xterm-256color).\n",
-                     term ? term : "(unset)");
+                     settings.term ? settings.term->c_str() : "(unset)");
         std::exit(1);
     }
     open_ = true;
@@ -213,9 +212,11 @@ void TerminalBackend::presentText(const TextScreen& screen) {
     }
     if (shownRows_ != screen.rows()) drawnValid_ = false;
     shownRows_ = neededRows_ = screen.rows();
-    for (int r = 1; r <= shownRows_; ++r)
+    for (int r = 1; r <= shownRows_; ++r) {
+        if (!screen.rowDamaged(r) && drawnValid_) continue;
         for (int c = 1; c <= kColumns; ++c) shown_[size_t(r - 1) * kColumns + (c - 1)] = screen.at(r, c);
-    shownCursor_ = screen.cursor;
+    }
+    shownCursor_ = screen.cursor();
     waitUntilFits();
     drawText();
 }

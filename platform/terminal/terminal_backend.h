@@ -23,12 +23,15 @@
 
 namespace platform {
 
+struct Settings;
+
 class TerminalBackend : public Backend {
 public:
     // Takes the terminal of stdin/stdout. Without a usable terminal it says so
     // on stderr and ends the program with status 1.
-    // BEAMROLL_PIXELS=sixel or braille overrides the terminal's answer.
-    TerminalBackend();
+    // BEAMROLL_PIXELS=sixel or braille (in the settings) overrides the
+    // terminal's answer.
+    explicit TerminalBackend(const Settings& settings);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;

@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_backend.h"
 
+#include "platform/settings.h"
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -42,7 +44,7 @@ TEST(TerminalBackend, EndsWhenItsTerminalGoesAwayWithoutAHangUp) {
         close(slave);
         setenv("TERM", "xterm-256color", 1);
         setenv("BEAMROLL_PIXELS", "braille", 1);
-        TerminalBackend terminal;
+        TerminalBackend terminal{Settings{}};
         TextScreen screen;
         terminal.presentText(screen);
         terminal.waitKey();

@@ -1,4 +1,4 @@
-#include "analysis/progress.h"
+#include "progress/progress.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,23 @@
 
 #include "platform/headless/headless.h"
 
-namespace analysis {
+namespace progress {
 namespace {
+
+using analysis::AnalysisOutcome;
+using analysis::Envelopes;
+using analysis::GridState;
+using analysis::SpanResults;
+using analysis::Timing;
 
 constexpr uint8_t kReverse = 0x70;  // black on white
 constexpr uint8_t kNormal = 0x07;   // white on black
 
 // A bridge as the input checks prepare it: cumulative span ends, relative EI
 // 1, no dead load, impact off, axle offsets cumulative.
-entry::BridgeData makeBridge(const std::vector<float>& spans, const std::vector<float>& loads,
+bridge::BridgeData makeBridge(const std::vector<float>& spans, const std::vector<float>& loads,
                              const std::vector<float>& offsets) {
-    entry::BridgeData b;
+    bridge::BridgeData b;
     b.spanCount = int16_t(spans.size());
     for (size_t i = 0; i < spans.size(); ++i) {
         b.spanEnd[i + 1] = b.spanEnd[i] + spans[i];
@@ -37,11 +43,11 @@ entry::BridgeData makeBridge(const std::vector<float>& spans, const std::vector<
 }
 
 // HS 20-44 on spans of 40 and 60 ft: 8, 32, 32 kips, 14 ft apart.
-entry::BridgeData hs20TwoSpans() { return makeBridge({40, 60}, {8, 32, 32}, {0, 14, 28}); }
+bridge::BridgeData hs20TwoSpans() { return makeBridge({40, 60}, {8, 32, 32}, {0, 14, 28}); }
 
 // The largest bridge: nine spans of 63.5 ft and one of 62 ft (633.5 ft) under
 // L90: 16 axles 1 ft apart, 6 kips at the ends and 12 kips between.
-entry::BridgeData largestBridge() {
+bridge::BridgeData largestBridge() {
     std::vector<float> loads(16, 12), offsets;
     loads.front() = loads.back() = 6;
     for (int k = 0; k < 16; ++k) offsets.push_back(float(k));
@@ -73,8 +79,8 @@ struct ProgressTest : ::testing::Test {
     Results r;
 
     void SetUp() override { h.clock.seconds = 10 * 3600 + 15 * 60 + 7; }  // 10:15:07
-    AnalysisOutcome run(entry::BridgeData& b, int16_t coprocessorType) {
-        return runAnalysis(con, b, coprocessorType, r.spans, r.env, r.grid, r.timing);
+    AnalysisOutcome run(bridge::BridgeData& b, int16_t coprocessorType) {
+        return runAnalysis(con, h.clock, b, coprocessorType, r.spans, r.env, r.grid, r.timing);
     }
 };
 
@@ -84,11 +90,11 @@ TEST_F(ProgressTest, MovingAnalysisScreen) {
 
     EXPECT_EQ(h.row(1), padded(""));
     EXPECT_EQ(h.row(2), padded(" Working   with 387 math coprocessing chip!"));
-    for (int c = 1; c <= 9; ++c) EXPECT_EQ(h.pc.text.at(2, c).attr, kReverse) << c;
-    EXPECT_EQ(h.pc.text.at(2, 10).attr, kNormal);
+    for (int c = 1; c <= 9; ++c) EXPECT_EQ(h.pc.text().at(2, c).attr, kReverse) << c;
+    EXPECT_EQ(h.pc.text().at(2, 10).attr, kNormal);
     EXPECT_EQ(h.row(3), padded(""));
     EXPECT_EQ(h.row(4), padded(" It may take several minutes "));
-    for (int c = 1; c <= 29; ++c) EXPECT_EQ(h.pc.text.at(4, c).attr, kReverse) << c;
+    for (int c = 1; c <= 29; ++c) EXPECT_EQ(h.pc.text().at(4, c).attr, kReverse) << c;
     EXPECT_EQ(h.row(5), padded(""));
 
     // Each pass: its header with the time, then the step line left showing
@@ -99,8 +105,8 @@ TEST_F(ProgressTest, MovingAnalysisScreen) {
     EXPECT_EQ(h.row(8), padded("  Pass 2 started at 10:15:07"));
     EXPECT_EQ(h.row(9), padded("  step   129.0   at 10:15:07"));
     EXPECT_EQ(h.row(10), padded(""));
-    EXPECT_EQ(h.pc.text.cursor.row, 10);
-    EXPECT_EQ(h.pc.text.cursor.column, 1);
+    EXPECT_EQ(h.pc.text().cursor().row, 10);
+    EXPECT_EQ(h.pc.text().cursor().column, 1);
 }
 
 TEST_F(ProgressTest, StationaryAnalysisScreen) {
@@ -132,7 +138,7 @@ TEST_F(ProgressTest, TimingAndReportValues) {
     auto b = hs20TwoSpans();
     h.clock.seconds = 13 * 3600 + 45 * 60 + 30.4;
     h.clock.date = "03-14-1989";
-    r.timing.printerFlag = 1;  // left over from the last printed copy
+    r.timing.reportFileName = "lpt1:";  // left over from the last printed copy
     ASSERT_EQ(run(b, 387), AnalysisOutcome::Completed);
     EXPECT_FLOAT_EQ(r.timing.startTime, 13 * 3600 + 45 * 60 + 30.4f);
     EXPECT_FLOAT_EQ(r.timing.endTime, 13 * 3600 + 45 * 60 + 30.4f);
@@ -140,7 +146,6 @@ TEST_F(ProgressTest, TimingAndReportValues) {
     EXPECT_EQ(r.timing.reportDate, "03-14-1989");
     EXPECT_EQ(r.timing.reportTime, "13:45");
     EXPECT_EQ(r.timing.reportFileName, "CASE1.OUT     ");
-    EXPECT_EQ(r.timing.printerFlag, 0);
 }
 
 // A clock that gives the analysis's start and end readings in turn.
@@ -167,13 +172,14 @@ TEST(ProgressTiming, AnalysisAcrossMidnight) {
     SteppingClock clock;
     clock.readings = {23 * 3600 + 59 * 60 + 30, 45};  // 23:59:30, then 00:00:45
     platform::Fpu fpu;
-    platform::Pc pc(backend, clock, fpu, {});
+    platform::MemoryOs os;
+    platform::Pc pc(backend, fpu, {}, os);
     console::Console con(pc);
     Results r;
     auto b = hs20TwoSpans();
     b.positionCode = 1;
     b.vehiclePosition = 30;
-    ASSERT_EQ(runAnalysis(con, b, 387, r.spans, r.env, r.grid, r.timing), AnalysisOutcome::Completed);
+    ASSERT_EQ(runAnalysis(con, clock, b, 387, r.spans, r.env, r.grid, r.timing), AnalysisOutcome::Completed);
     EXPECT_FLOAT_EQ(r.timing.startTime, 86370);
     EXPECT_FLOAT_EQ(r.timing.endTime, 45);
     EXPECT_EQ(r.timing.elapsedMinutes, 2);  // CINT(1.25 + 0.5)
@@ -196,15 +202,16 @@ TEST(ProgressTiming, HeadersAndStepsShowTheCurrentTime) {
     platform::HeadlessBackend backend;
     TickingClock clock;
     platform::Fpu fpu;
-    platform::Pc pc(backend, clock, fpu, {});
+    platform::MemoryOs os;
+    platform::Pc pc(backend, fpu, {}, os);
     console::Console con(pc);
     Results r;
     auto b = hs20TwoSpans();  // steps 0..258 in each pass
-    ASSERT_EQ(runAnalysis(con, b, 387, r.spans, r.env, r.grid, r.timing), AnalysisOutcome::Completed);
-    EXPECT_EQ(rowText(pc.text, 6), padded("  Pass 1 started at 10:00:01"));
-    EXPECT_EQ(rowText(pc.text, 7), padded("  step   129.0   at 10:04:20"));  // 1 + 259 readings
-    EXPECT_EQ(rowText(pc.text, 8), padded("  Pass 2 started at 10:04:21"));
-    EXPECT_EQ(rowText(pc.text, 9), padded("  step   129.0   at 10:08:40"));
+    ASSERT_EQ(runAnalysis(con, clock, b, 387, r.spans, r.env, r.grid, r.timing), AnalysisOutcome::Completed);
+    EXPECT_EQ(rowText(pc.text(), 6), padded("  Pass 1 started at 10:00:01"));
+    EXPECT_EQ(rowText(pc.text(), 7), padded("  step   129.0   at 10:04:20"));  // 1 + 259 readings
+    EXPECT_EQ(rowText(pc.text(), 8), padded("  Pass 2 started at 10:04:21"));
+    EXPECT_EQ(rowText(pc.text(), 9), padded("  step   129.0   at 10:08:40"));
 }
 
 TEST(ProgressTiming, ElapsedMinutesRule) {
@@ -232,12 +239,12 @@ TEST_F(ProgressTest, OffTheBridgeNotice) {
     b.vehiclePosition = 100 + 28;  // bridge length + vehicle length: the last axle has left
     ASSERT_EQ(run(b, 387), AnalysisOutcome::OffTheBridge);
     EXPECT_EQ(h.row(1), padded(" Vehicle is OFF the bridge! "));
-    for (int c = 1; c <= 28; ++c) EXPECT_EQ(h.pc.text.at(1, c).attr, kReverse) << c;
+    for (int c = 1; c <= 28; ++c) EXPECT_EQ(h.pc.text().at(1, c).attr, kReverse) << c;
     EXPECT_EQ(h.row(2), padded(""));
-    EXPECT_EQ(h.pc.text.at(2, 1).attr, kNormal);
+    EXPECT_EQ(h.pc.text().at(2, 1).attr, kNormal);
     EXPECT_EQ(h.row(3), padded(" Press ANY key to continue ..."));
-    EXPECT_EQ(h.pc.text.at(3, 2).attr, kNormal);
-    EXPECT_EQ(h.pc.text.cursor.row, 4);
+    EXPECT_EQ(h.pc.text().at(3, 2).attr, kNormal);
+    EXPECT_EQ(h.pc.text().cursor().row, 4);
     EXPECT_EQ(con.foreground(), 7);
     EXPECT_EQ(con.background(), 0);
 }
@@ -264,11 +271,12 @@ struct FaultTest : ::testing::Test {
     platform::HeadlessBackend backend;
     platform::FixedClock clock;
     InjectingFpu fpu;
-    platform::Pc pc{backend, clock, fpu, {}};
+    platform::MemoryOs os;
+    platform::Pc pc{backend, fpu, {}, os};
     console::Console con{pc};
     Results r;
-    AnalysisOutcome run(entry::BridgeData& b, int16_t coprocessorType) {
-        return runAnalysis(con, b, coprocessorType, r.spans, r.env, r.grid, r.timing);
+    AnalysisOutcome run(bridge::BridgeData& b, int16_t coprocessorType) {
+        return runAnalysis(con, clock, b, coprocessorType, r.spans, r.env, r.grid, r.timing);
     }
 };
 
@@ -292,7 +300,7 @@ TEST_F(FaultTest, ReportListsFlagsInOrder) {
         b.positionCode = 1;
         b.vehiclePosition = 30;
         ASSERT_EQ(run(b, 387), AnalysisOutcome::Completed);
-        auto row = [&](int r) { return rowText(pc.text, r); };
+        auto row = [&](int r) { return rowText(pc.text(), r); };
         EXPECT_EQ(row(10), padded(""));
         EXPECT_EQ(row(11), padded(""));
         EXPECT_EQ(row(12), padded("FATAL NPX math coprocessor error has occurred! "));
@@ -316,12 +324,12 @@ TEST_F(FaultTest, EachFaultReportedOnce) {
         fpu.clears = 0;
         backend.type("\r");
         EXPECT_NO_THROW(EXPECT_EQ(run(b, 287), AnalysisOutcome::Completed));
-        EXPECT_EQ(rowText(pc.text, 14), padded("Divide by Zero!"));
+        EXPECT_EQ(rowText(pc.text(), 14), padded("Divide by Zero!"));
         // The fault came from the first position; the step line stays there
         // and the later steps are written on the row below the prompt.
-        EXPECT_EQ(rowText(pc.text, 7).substr(7, 7), "    0.0");
-        EXPECT_EQ(rowText(pc.text, 18), padded(" "));
-        EXPECT_EQ(rowText(pc.text, 19).substr(20, 8), "00:00:00");
+        EXPECT_EQ(rowText(pc.text(), 7).substr(7, 7), "    0.0");
+        EXPECT_EQ(rowText(pc.text(), 18), padded(" "));
+        EXPECT_EQ(rowText(pc.text(), 19).substr(20, 8), "00:00:00");
     }
 }
 
@@ -329,7 +337,7 @@ TEST_F(FaultTest, NoCheckWithoutCoprocessor) {
     fpu.inject = 5;
     auto b = hs20TwoSpans();
     EXPECT_NO_THROW(EXPECT_EQ(run(b, 0), AnalysisOutcome::Completed));  // no key is scripted
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(pc.text, row).find("FATAL"), std::string::npos);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(pc.text(), row).find("FATAL"), std::string::npos);
 }
 
 // The host's own flags, recorded each time the fault check reads them.
@@ -342,7 +350,7 @@ struct RecordingFpu : platform::Fpu {
 };
 
 // Three spans with dead load, unequal stiffness and impact on.
-entry::BridgeData loadedThreeSpans() {
+bridge::BridgeData loadedThreeSpans() {
     auto b = makeBridge({50, 70, 50}, {8, 32, 32}, {0, 14, 28});
     const float ei[] = {0, 1, 2.5f, 1}, impact[] = {0, 1.27f, 1.25f, 1.27f};
     for (int i = 1; i <= 3; ++i) {
@@ -364,10 +372,11 @@ TEST(ProgressHostFlags, NormalBridgesRaiseNoFault) {
         platform::HeadlessBackend backend;  // no keys: a report would throw
         platform::FixedClock clock;
         RecordingFpu fpu;
-        platform::Pc pc(backend, clock, fpu, {});
+        platform::MemoryOs os;
+    platform::Pc pc(backend, fpu, {}, os);
         console::Console con(pc);
         Results r;
-        EXPECT_NO_THROW(EXPECT_EQ(runAnalysis(con, b, 387, r.spans, r.env, r.grid, r.timing),
+        EXPECT_NO_THROW(EXPECT_EQ(runAnalysis(con, clock, b, 387, r.spans, r.env, r.grid, r.timing),
                                   AnalysisOutcome::Completed));
         ASSERT_FALSE(fpu.seen.empty());
         for (size_t i = 0; i < fpu.seen.size(); ++i) ASSERT_EQ(fpu.seen[i], 0) << "sweep " << i;
@@ -387,15 +396,16 @@ TEST(ProgressPresent, ThrottledButFinalStateShown) {
     ShownBackend backend;
     platform::FixedClock clock;
     platform::Fpu fpu;
-    platform::Pc pc(backend, clock, fpu, {});
+    platform::MemoryOs os;
+    platform::Pc pc(backend, fpu, {}, os);
     console::Console con(pc);
     Results r;
     auto b = largestBridge();  // 2 passes of 1300 steps
-    ASSERT_EQ(runAnalysis(con, b, 387, r.spans, r.env, r.grid, r.timing), AnalysisOutcome::Completed);
+    ASSERT_EQ(runAnalysis(con, clock, b, 387, r.spans, r.env, r.grid, r.timing), AnalysisOutcome::Completed);
     EXPECT_LT(backend.textPresents, 200);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(backend.shown, row), rowText(pc.text, row)) << row;
-    EXPECT_EQ(rowText(pc.text, 9), padded("  step   649.5   at 00:00:00"));  // (1267 + 2 x 15 + 2) / 2
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(backend.shown, row), rowText(pc.text(), row)) << row;
+    EXPECT_EQ(rowText(pc.text(), 9), padded("  step   649.5   at 00:00:00"));  // (1267 + 2 x 15 + 2) / 2
 }
 
 }  // namespace
-}  // namespace analysis
+}  // namespace progress

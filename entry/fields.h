@@ -1,21 +1,30 @@
-// The input form's data: the 66 form fields as the user typed them, and
-// BridgeData, the prepared input of one analysis built from them.
+// The input form's data: the 66 form fields as the user typed them, from
+// which the input checks build BridgeData (bridge/bridgedata.h).
 //
 // fieldTable is indexed 1..66 (index 0 unused); every value text is kept
-// exactly `width` characters long. BridgeData's span arrays cover spans 0..11
-// and its axle arrays axles 0..16; element 0 of each holds 0. Lengths are feet,
-// loads kips, distributed loads kips per foot; all reals single precision.
+// exactly `width` characters long.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "bridge/bridgedata.h"
+
 namespace entry {
 
 constexpr int kFieldCount = 66;
-constexpr int kMaxSpans = 10;
-constexpr int kMaxAxles = 16;
+using bridge::kMaxAxles;
+using bridge::kMaxSpans;
+
+// Field types of the form: the character rules of the field editor.
+namespace FieldType {
+constexpr int16_t kFileName = 5;        // "@" to "Z" and " !#$%&'()-0123456789_`{}:."
+constexpr int16_t kSignedDecimal = 9;   // digits and "-. "
+constexpr int16_t kYesNo = 10;          // "Y" and "N"
+constexpr int16_t kUnsignedDecimal = 11;  // digits and ". "
+constexpr int16_t kPosition = 12;       // digits and "-. L"
+}  // namespace FieldType
 
 struct FieldSpec {
     std::string prefix;
@@ -43,22 +52,7 @@ constexpr int kImpactField = 34;
 constexpr int axleSpacingField(int a) { return 33 + 2 * a; }
 constexpr int axleLoadField(int a) { return 34 + 2 * a; }
 
-struct BridgeData {
-    int16_t spanCount = 0;
-    std::array<float, 12> spanEnd{};
-    std::array<float, 12> relativeEI{};
-    std::array<float, 12> deadLoad{};
-    std::array<float, 12> impactFactor{};
-    float distributionFactor = 0;
-    int16_t axleCount = 0;
-    std::array<float, 17> axleLoad{};
-    std::array<float, 17> axleOffset{};
-    float laneLoad = 0;
-    float vehiclePosition = 0;
-    float positionCode = 0;  // 0 moving; >0 stationary facing right; -1 facing left
-    int16_t impactEnabled = 0;
-    std::string outputFileName;  // 14 characters, blanks included
-    std::string vehicleName;
-};
+// A field as messages name it: "span 2 length", "factor", "axle 3 load".
+std::string fieldName(int field);
 
 }  // namespace entry

@@ -1,11 +1,15 @@
-#include "analysis/progress.h"
+#include "progress/progress.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-namespace analysis {
+#include "bridge/grid.h"
+
+namespace progress {
 namespace {
+
+using analysis::AnalysisOutcome;
 
 constexpr int kNormalFg = 7, kNormalBg = 0;
 constexpr int kReverseFg = 0, kReverseBg = 7;
@@ -28,16 +32,14 @@ constexpr FaultLine kFaultLines[] = {
     {16, "Numeric Underflow!"},
 };
 
-class ProgressDisplay : public ProgressObserver {
+class ProgressDisplay : public analysis::ProgressObserver {
 public:
-    ProgressDisplay(console::Console& con, int16_t coprocessorType, Timing& timing,
-                    const std::string& outputFileName)
-        : con_(con), coprocessorType_(coprocessorType), timing_(timing), outputFileName_(outputFileName) {}
+    ProgressDisplay(console::Console& con, platform::Clock& clock, int16_t coprocessorType)
+        : con_(con), clock_(clock), coprocessorType_(coprocessorType) {}
 
     void analysisStart(bool moving) override {
         // Flags raised by earlier arithmetic (the input screens) are not this analysis's faults.
-        con_.pc().fpu.clearStatus();
-        timing_.startTime = float(con_.pc().clock.secondsSinceMidnight());
+        con_.pc().clearCoprocessorStatus();
         normal();
         con_.clearScreen();
         con_.putText("", true);
@@ -59,7 +61,7 @@ public:
 
     void passStart(int pass) override {
         con_.putMasked("  Pass # started at ", pass);
-        con_.putText(con_.pc().clock.timeText(), true);
+        con_.putText(clock_.timeText(), true);
         con_.putText("  step           at ");
     }
 
@@ -67,16 +69,13 @@ public:
         con_.moveCursor(std::nullopt, kPositionColumn);
         con_.putMasked(" ####.#", sweepPosition);
         con_.moveCursor(std::nullopt, kTimeColumn);
-        con_.putText(con_.pc().clock.timeText());
-        // Written to the text screen every step; the terminal is refreshed
-        // only when the platform's frame interval has passed.
-        con_.pc().present(false);
+        con_.putText(clock_.timeText());
     }
 
     void afterSweep() override {
         if (coprocessorType_ <= 0) return;
-        auto& fpu = con_.pc().fpu;
-        if (fpu.coprocessorStatus() == 0) return;
+        auto& pc = con_.pc();
+        if (pc.coprocessorStatus() == 0) return;
         normal();
         con_.moveCursor(kFaultReportRow, 1);
         con_.putText("", true);
@@ -84,40 +83,30 @@ public:
         con_.putText("FATAL NPX math coprocessor error has occurred! ", true);
         con_.putText("", true);
         for (const auto& line : kFaultLines)
-            if (fpu.coprocessorStatus() & line.flag) con_.putText(line.text, true);
+            if (pc.coprocessorStatus() & line.flag) con_.putText(line.text, true);
         con_.putText("", true);
         con_.putText("Press Enter Key to continue!", true);
         con_.putText("", true);
         con_.readLine(" ");
         // Cleared so that a fault is reported once, not again after every
         // later load position (a single span never clears them otherwise).
-        fpu.clearStatus();
+        pc.clearCoprocessorStatus();
     }
 
     void passEnd() override {
         con_.putText("", true);
-        con_.pc().present(true);
+        con_.refresh();
     }
 
-    void analysisEnd() override {
-        auto& clock = con_.pc().clock;
-        timing_.endTime = float(clock.secondsSinceMidnight());
-        timing_.printerFlag = 0;
-        timing_.reportDate = clock.dateText();
-        timing_.reportTime = clock.timeText().substr(0, 5);
-        timing_.reportFileName = outputFileName_;
-        timing_.elapsedMinutes = elapsedMinutesBetween(timing_.startTime, timing_.endTime);
-        con_.pc().present(true);
-    }
+    void analysisEnd() override { con_.refresh(); }
 
 private:
     void normal() { con_.setColor(kNormalFg, kNormalBg); }
     void reverse() { con_.setColor(kReverseFg, kReverseBg); }
 
     console::Console& con_;
+    platform::Clock& clock_;
     int16_t coprocessorType_;
-    Timing& timing_;
-    const std::string& outputFileName_;  // the bridge's; copied at the end
 };
 
 // A notice on a cleared screen: the message in reverse video, then a blank
@@ -130,7 +119,7 @@ void showNotice(console::Console& con, const char* message) {
     con.setColor(kNormalFg, kNormalBg);
     con.putText(" ", true);
     con.putText(" Press ANY key to continue ...", true);
-    con.pc().present(true);
+    con.refresh();
 }
 
 }  // namespace
@@ -144,21 +133,37 @@ float elapsedMinutesBetween(float startTime, float endTime) {
     return std::max(1.0f, std::nearbyint(minutes + 0.5f));
 }
 
-std::unique_ptr<ProgressObserver> makeProgressDisplay(console::Console& con, int16_t coprocessorType,
-                                                      Timing& timing, const std::string& outputFileName) {
-    return std::make_unique<ProgressDisplay>(con, coprocessorType, timing, outputFileName);
+std::unique_ptr<analysis::ProgressObserver> makeProgressDisplay(console::Console& con, platform::Clock& clock,
+                                                                int16_t coprocessorType) {
+    return std::make_unique<ProgressDisplay>(con, clock, coprocessorType);
 }
 
-AnalysisOutcome runAnalysis(console::Console& con, entry::BridgeData& bridge, int16_t coprocessorType,
-                            SpanResults& spans, Envelopes& env, GridState& grid, Timing& timing) {
-    ProgressDisplay display(con, coprocessorType, timing, bridge.outputFileName);
-    AnalysisOutcome outcome = analyze(bridge, coprocessorType, spans, env, grid, display);
+AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType, platform::Clock& clock,
+                                 analysis::SpanResults& spans, analysis::Envelopes& env, analysis::GridState& grid,
+                                 analysis::Timing& timing, analysis::ProgressObserver& observer) {
+    timing.startTime = float(clock.secondsSinceMidnight());
+    AnalysisOutcome outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, observer);
+    if (outcome != AnalysisOutcome::Completed) return outcome;
+    timing.endTime = float(clock.secondsSinceMidnight());
+    timing.reportDate = clock.dateText();
+    timing.reportTime = clock.timeText().substr(0, 5);
+    timing.reportFileName = bridge.outputFileName;
+    timing.elapsedMinutes = elapsedMinutesBetween(timing.startTime, timing.endTime);
+    return outcome;
+}
+
+AnalysisOutcome runAnalysis(console::Console& con, platform::Clock& clock, bridge::BridgeData& bridge,
+                            int16_t coprocessorType, analysis::SpanResults& spans, analysis::Envelopes& env,
+                            analysis::GridState& grid, analysis::Timing& timing) {
+    ProgressDisplay display(con, clock, coprocessorType);
+    AnalysisOutcome outcome = runTimedAnalysis(bridge, coprocessorType, clock, spans, env, grid, timing, display);
     switch (outcome) {
         case AnalysisOutcome::OffTheBridge:
             showNotice(con, " Vehicle is OFF the bridge! ");
             break;
         case AnalysisOutcome::GridTooLong:
-            showNotice(con, " The bridge is longer than 633.5 ft and cannot be analyzed! ");
+            showNotice(con, (" The bridge is longer than " + bridge::longestBridgeText() +
+                             " ft and cannot be analyzed! ").c_str());
             break;
         case AnalysisOutcome::Completed:
             break;
@@ -166,4 +171,4 @@ AnalysisOutcome runAnalysis(console::Console& con, entry::BridgeData& bridge, in
     return outcome;
 }
 
-}  // namespace analysis
+}  // namespace progress

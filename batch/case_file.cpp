@@ -1,0 +1,143 @@
+#include "batch/case_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace batch {
+
+namespace {
+
+using nlohmann::json;
+
+bool text(const json& j, const char* key, std::optional<std::string>& out, std::string& error) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string()) {
+        error = std::string("\"") + key + "\" must be a text";
+        return false;
+    }
+    out = j[key].get<std::string>();
+    return true;
+}
+
+bool textRows(const json& j, const char* key, size_t columns, std::vector<std::vector<std::string>>& out,
+              std::string& error) {
+    const json& rows = j[key];
+    if (!rows.is_array()) {
+        error = std::string("\"") + key + "\" must be a list";
+        return false;
+    }
+    for (const auto& row : rows) {
+        if (!row.is_array() || row.size() != columns) {
+            error = std::string("each row of \"") + key + "\" must be a list of " + std::to_string(columns) + " texts";
+            return false;
+        }
+        std::vector<std::string> texts;
+        for (const auto& t : row) {
+            if (!t.is_string()) {
+                error = std::string("each row of \"") + key + "\" must hold texts";
+                return false;
+            }
+            texts.push_back(t.get<std::string>());
+        }
+        out.push_back(std::move(texts));
+    }
+    return true;
+}
+
+}  // namespace
+
+size_t utf8Length(unsigned char b) {
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
+    if (b >= 0xC2) return 2;
+    return 1;
+}
+
+std::string shownText(std::string_view text) {
+    constexpr size_t kMost = 40;
+    std::string out;
+    size_t i = 0;
+    while (i < text.size() && i < kMost) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        size_t n = std::min(utf8Length(b), text.size() - i);
+        if (b < 32 || b == 127) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
+std::optional<CaseFile> parseCase(const json& j, std::string& error) {
+    if (!j.is_object()) {
+        error = "the case file must hold one JSON object";
+        return std::nullopt;
+    }
+    static const char* known[] = {"vehicle", "axles", "spans", "factor", "position", "impact", "output", "switch"};
+    for (const auto& item : j.items()) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || item.key() == k;
+        if (!ok) {
+            error = "unknown key \"" + item.key() + "\"";
+            return std::nullopt;
+        }
+    }
+    CaseFile c;
+    std::optional<std::string> vehicle, sw;
+    if (!text(j, "vehicle", vehicle, error)) return std::nullopt;
+    if (!vehicle) {
+        error = "\"vehicle\" is missing";
+        return std::nullopt;
+    }
+    c.vehicle = *vehicle;
+    if (!j.contains("spans")) {
+        error = "\"spans\" is missing";
+        return std::nullopt;
+    }
+    std::vector<std::vector<std::string>> rows;
+    if (!textRows(j, "spans", 3, rows, error)) return std::nullopt;
+    for (auto& r : rows) c.spans.push_back({r[0], r[1], r[2]});
+    if (j.contains("axles")) {
+        rows.clear();
+        if (!textRows(j, "axles", 2, rows, error)) return std::nullopt;
+        c.axles.emplace();
+        for (auto& r : rows) c.axles->emplace_back(r[0], r[1]);
+    }
+    if (!text(j, "factor", c.factor, error) || !text(j, "position", c.position, error) ||
+        !text(j, "impact", c.impact, error) || !text(j, "output", c.output, error) ||
+        !text(j, "switch", sw, error))
+        return std::nullopt;
+    c.startSwitch = sw.value_or("");
+    return c;
+}
+
+std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, std::string& error) {
+    std::string bytes;
+    platform::Status read = platform::readWholeFile(os, path, kLargestCase, bytes);
+    if (read.fault == platform::Fault::TooLarge) {
+        error = path + ": too large for a case file (more than 1 MiB)";
+        return std::nullopt;
+    }
+    if (!read.ok()) {
+        error = "cannot read " + path + ": " + read.message;
+        return std::nullopt;
+    }
+    json j = json::parse(bytes, nullptr, false);
+    if (j.is_discarded()) {
+        error = path + ": not valid JSON";
+        return std::nullopt;
+    }
+    std::string caseError;
+    auto c = parseCase(j, caseError);
+    if (!c) error = path + ": " + caseError;
+    return c;
+}
+
+}  // namespace batch

@@ -1,0 +1,91 @@
+#include "batch/fill_form.h"
+
+#include "entry/form.h"
+#include "entry/vehicles.h"
+
+namespace batch {
+
+namespace {
+
+constexpr int kUserDefinedChoice = 9;
+constexpr int kExitChoice = 10;
+
+// One text into one field; false and `error` naming the field when the
+// field cannot take it.
+bool typeInto(entry::FormState& form, int field, const std::string& text, std::string& error) {
+    entry::FieldText put = entry::setFieldText(form, field, text);
+    switch (put.fault) {
+    case entry::FieldText::Fault::None: return true;
+    case entry::FieldText::Fault::TooWide:
+        error = entry::fieldName(field) + ": \"" + shownText(text) + "\" is wider than its " +
+                std::to_string(form.fieldTable[size_t(field)].width) + " characters";
+        return false;
+    case entry::FieldText::Fault::RefusedCharacter: {
+        // The whole character, not one byte of it, names the fault.
+        std::string_view ch = std::string_view(text).substr(
+            put.refusedAt, utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
+        error = entry::fieldName(field) + ": \"" + shownText(text) +
+                "\" holds a character the field does not take: '" + shownText(ch) + "'";
+        return false;
+    }
+    }
+    return false;
+}
+
+int chooseVehicle(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
+    int choice = entry::vehicleChoiceForKey(c.vehicle);
+    if (choice == 0 || choice == kExitChoice) {
+        error = "unknown vehicle \"" + c.vehicle + "\": use a-h, u or 0-9";
+        return kUsageOrFileError;
+    }
+    std::string fault;
+    switch (entry::chooseVehicle(os, form, choice, ".", fault)) {
+    case entry::VehicleLoad::Loaded:
+    case entry::VehicleLoad::Leave: break;
+    case entry::VehicleLoad::NotFound:
+    case entry::VehicleLoad::Faulty: error = fault; return kUsageOrFileError;
+    }
+    if (choice == kUserDefinedChoice && !c.axles) {
+        error = "vehicle \"u\" needs \"axles\"";
+        return kUsageOrFileError;
+    }
+    return kDone;
+}
+
+}  // namespace
+
+int fillForm(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
+    entry::setFormDefaults(form);
+    if (int code = chooseVehicle(os, c, form, error); code != kDone) return code;
+    if (c.axles && c.axles->size() > size_t(entry::kMaxAxles)) {
+        error = "\"axles\" holds more than 16 rows";
+        return kUsageOrFileError;
+    }
+    if (c.spans.size() > size_t(entry::kMaxSpans)) {
+        error = "\"spans\" holds more than 10 rows";
+        return kUsageOrFileError;
+    }
+    bool ok = true;
+    if (c.axles)
+        for (size_t k = 0; k < c.axles->size() && ok; ++k) {
+            int a = int(k) + 1;
+            ok = typeInto(form, entry::axleSpacingField(a), (*c.axles)[k].first, error) &&
+                 typeInto(form, entry::axleLoadField(a), (*c.axles)[k].second, error);
+        }
+    for (size_t k = 0; k < c.spans.size() && ok; ++k) {
+        int s = int(k) + 1;
+        ok = typeInto(form, entry::spanLengthField(s), c.spans[k][0], error) &&
+             typeInto(form, entry::spanEIField(s), c.spans[k][1], error) &&
+             typeInto(form, entry::spanDeadLoadField(s), c.spans[k][2], error);
+    }
+    auto single = [&](const std::optional<std::string>& t, int field) {
+        if (ok && t) ok = typeInto(form, field, *t, error);
+    };
+    single(c.factor, entry::kFactorField);
+    single(c.position, entry::kPositionField);
+    single(c.impact, entry::kImpactField);
+    single(c.output, entry::kOutputFileField);
+    return ok ? kDone : kRefused;
+}
+
+}  // namespace batch

@@ -1,0 +1,20 @@
+// The input form filled from a case file as the menu and a user would fill
+// it: the vehicle chosen by its menu key, then each text typed into its
+// field through the form's own calls, so that every width and character
+// rule of the form holds.
+#pragma once
+
+#include <string>
+
+#include "batch/case_file.h"
+#include "entry/fields.h"
+#include "platform/os.h"
+
+namespace batch {
+
+enum ExitCode { kDone = 0, kRefused = 1, kUsageOrFileError = 2 };
+
+// kDone, or the exit code and `error` for a case the form cannot take.
+int fillForm(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error);
+
+}  // namespace batch

@@ -1,0 +1,110 @@
+#include "batch/outputs.h"
+
+#include <utility>
+
+#include "batch/fill_form.h"
+#include "graphics/diagrams.h"
+#include "platform/files.h"
+#include "platform/graphics_screen.h"
+
+namespace batch {
+
+namespace {
+
+using nlohmann::json;
+
+int failed(std::string& error, std::string message) {
+    error = std::move(message);
+    return kUsageOrFileError;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The diagrams drawn on the graphics screen of the display's mode.
+std::string diagramsPng(console::Console& con, platform::DisplaySetup& display, const Results& r) {
+    con.setScreenMode(display.graphicsMode);
+    con.setTextRows(display.textRows);
+    graphics::drawDiagrams(con, display, r.bridge, r.env, r.grid);
+    const platform::GraphicsScreen* screen = con.pc().graphics();
+    return screen ? platform::pngOf(*screen) : "";
+}
+
+}  // namespace
+
+json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& grid, const analysis::Envelopes& env,
+                 const analysis::SpanResults& spans) {
+    json stations = json::array();
+    for (int j = 0; j <= grid.lastStation; ++j) {
+        stations.push_back({
+            {"x", j * 0.5},
+            {"maxShear", env.maxShear(j)},
+            {"maxShearLocation", env.maxShearLocation(j)},
+            {"maxPositiveMoment", env.maxPositiveMoment(j)},
+            {"maxPositiveMomentLocation", env.maxPositiveMomentLocation(j)},
+            {"maxNegativeMoment", env.maxNegativeMoment(j)},
+            {"maxNegativeMomentLocation", env.maxNegativeMomentLocation(j)},
+            {"maxDeflection", env.maxDeflection(j)},
+            {"maxDeflectionLocation", env.maxDeflectionLocation(j)},
+        });
+    }
+    json supports = json::array();
+    for (int i = 0; i <= bridge.spanCount; ++i)
+        supports.push_back({{"x", bridge.spanEnd[size_t(i)]},
+                            {"maxReaction", spans.maxReaction[size_t(i)]},
+                            {"maxReactionLocation", spans.maxReactionLocation[size_t(i)]}});
+    return {{"lastStation", grid.lastStation}, {"stations", stations}, {"supports", supports}};
+}
+
+// A folder, a missing folder or one without write permission are found
+// before anything is written, so that a run that fails leaves no output behind.
+std::string destinationFault(platform::Os& os, const std::string& path) {
+    const platform::PathInfo info = os.pathInfo(path);
+    switch (info.kind) {
+    case platform::PathKind::Directory: return "Is a directory";
+    case platform::PathKind::Regular: return info.writable ? "" : "Permission denied";
+    case platform::PathKind::Missing: break;
+    default: return "";
+    }
+    const platform::PathInfo dir = os.pathInfo(directoryOf(path));
+    if (dir.kind == platform::PathKind::Missing) return "No such file or directory";
+    if (dir.kind != platform::PathKind::Directory) return "Not a directory";
+    if (!dir.writable) return "Permission denied";
+    return "";
+}
+
+int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console::Console& con,
+                 platform::DisplaySetup& display, std::string& error) {
+    const std::pair<const std::string*, const char*> targets[] = {
+        {out.reportPath.empty() ? nullptr : &out.reportPath, "the report "},
+        {out.jsonPath ? &*out.jsonPath : nullptr, ""},
+        {out.pngPath ? &*out.pngPath : nullptr, ""},
+    };
+    for (const auto& [target, what] : targets) {
+        if (target == nullptr) continue;
+        std::string fault = destinationFault(os, *target);
+        if (!fault.empty()) return failed(error, std::string("cannot write ") + what + *target + ": " + fault);
+    }
+    if (!out.reportPath.empty()) {
+        platform::Status saved = platform::replaceFile(os, out.reportPath, r.reportBytes);
+        if (!saved.ok()) return failed(error, "cannot write the report " + out.reportPath + ": " + saved.message);
+    }
+    if (out.jsonPath) {
+        const std::string text = resultsJson(r.bridge, r.grid, r.env, r.spans).dump(1) + "\n";
+        platform::Status saved = platform::replaceFile(os, *out.jsonPath, text);
+        if (!saved.ok()) return failed(error, "cannot write " + *out.jsonPath + ": " + saved.message);
+    }
+    if (out.pngPath) {
+        const std::string png = diagramsPng(con, display, r);
+        if (png.empty()) return failed(error, "cannot write " + *out.pngPath + ": the picture could not be encoded");
+        platform::Status saved = platform::replaceFile(os, *out.pngPath, png);
+        if (!saved.ok()) return failed(error, "cannot write " + *out.pngPath + ": " + saved.message);
+    }
+    if (out.reportToStandardOutput && !os.writeStandardOutput(r.reportBytes).ok())
+        return failed(error, "cannot write the report to standard output");
+    return kDone;
+}
+
+}  // namespace batch

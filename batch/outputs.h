@@ -1,0 +1,49 @@
+// What a beamroll-batch run writes: the report (to its file or standard
+// output), the envelopes as JSON, and the diagrams as a PNG picture. Every
+// destination is checked before the first is written, and each file is
+// replaced only by a complete new one, so a failed run leaves nothing half
+// written.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/envelopes.h"
+#include "bridge/bridgedata.h"
+#include "console/console.h"
+#include "platform/display_setup.h"
+#include "platform/os.h"
+
+namespace batch {
+
+struct Outputs {
+    std::string reportPath;  // "" none
+    bool reportToStandardOutput = false;
+    std::optional<std::string> jsonPath;
+    std::optional<std::string> pngPath;
+};
+
+// The results as stored, for plotting and comparison.
+nlohmann::json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& grid,
+                           const analysis::Envelopes& env, const analysis::SpanResults& spans);
+
+// Why `path` could not take a new file, or "" when it can.
+std::string destinationFault(platform::Os& os, const std::string& path);
+
+// The analysed case as the outputs ask for it.
+struct Results {
+    const bridge::BridgeData& bridge;
+    const analysis::GridState& grid;
+    const analysis::Envelopes& env;
+    const analysis::SpanResults& spans;
+    const std::string& reportBytes;
+};
+
+// Writes every output; kDone, or kUsageOrFileError with `error`. The PNG is
+// drawn on `con`'s PC in the display's graphics mode.
+int writeOutputs(platform::Os& os, const Outputs& out, const Results& results, console::Console& con,
+                 platform::DisplaySetup& display, std::string& error);
+
+}  // namespace batch

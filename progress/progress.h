@@ -1,0 +1,51 @@
+// The analysis as the user sees it: the progress screen, the pass headers
+// and step line, the maths-fault report after each load position on the
+// coprocessor path; and the analysis run that takes its timing from the clock.
+//
+// runTimedAnalysis takes the start and end times, the report's date and time
+// and the report file name from the clock and the input around the engine,
+// whatever observes it (the display, or nothing in beamroll-batch). Times
+// are the clock's seconds since midnight; elapsedMinutes is a whole number.
+// The display writes every step to the text screen but lets the platform
+// refresh the terminal at most about 30 times a second, and always at the
+// end of a pass and of the analysis, so that it never slows the analysis.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "analysis/engine.h"
+#include "analysis/envelopes.h"
+#include "analysis/timing.h"
+#include "bridge/bridgedata.h"
+#include "console/console.h"
+#include "platform/clock.h"
+
+namespace progress {
+
+// The engine run with its timing; the observer sees the engine's hook points.
+analysis::AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType,
+                                           platform::Clock& clock, analysis::SpanResults& spans,
+                                           analysis::Envelopes& env, analysis::GridState& grid,
+                                           analysis::Timing& timing, analysis::ProgressObserver& observer);
+
+// The main loop's analysis step: the progress screen and the timed run.
+// OffTheBridge: the off-the-bridge notice has been shown; the caller flushes
+// the keys and waits for any key. GridTooLong: a notice that the bridge is
+// too long has been shown; the caller waits for a key.
+analysis::AnalysisOutcome runAnalysis(console::Console& con, platform::Clock& clock, bridge::BridgeData& bridge,
+                                      int16_t coprocessorType, analysis::SpanResults& spans,
+                                      analysis::Envelopes& env, analysis::GridState& grid,
+                                      analysis::Timing& timing);
+
+// Analysis time in whole minutes: (end - start)/60, plus 1440 when the clock
+// passed midnight, then CINT(x + 0.5), and at least 1, so any run shorter than
+// a minute counts as 1.
+float elapsedMinutesBetween(float startTime, float endTime);
+
+// The progress display as the engine's observer (for measurements and other
+// drivers of the engine).
+std::unique_ptr<analysis::ProgressObserver> makeProgressDisplay(console::Console& con, platform::Clock& clock,
+                                                                int16_t coprocessorType);
+
+}  // namespace progress
