@@ -35,6 +35,8 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" {print; bad=1} END {exit bad}' || fa
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ && $6 ~ /usr\/bin\// && $1 != "-rwxr-xr-x" {print; bad=1}
                          $6 !~ /usr\/bin\// && $1 !~ /^d/ && $1 != "-rw-r--r--" {print; bad=1} END {exit bad}' ||
     fail "files with other modes than 755 (programs) and 644"
+dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print; bad=1} END {exit bad}' ||
+    fail "directories with another mode than 755"
 
 # Installed into a throwaway root with its own package database (its
 # dependencies are those of this machine), used, then purged.
