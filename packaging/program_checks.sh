@@ -4,7 +4,7 @@
 # tests/e2e/lib.sh (for the tmux helpers and E2E_DIR) with BUILD_DIR and
 # SOURCE_DIR set.
 check_installed_programs() {
-    local prefix=$1 doc="$1/share/doc/beamroll" bin="$1/bin" p out status
+    local prefix=$1 doc="$1/share/doc/beamroll" bin="$1/bin" p out status version
     local work="$E2E_DIR"
     local -a run=(env "PATH=$bin:/usr/bin:/bin" SOURCE_DATE_EPOCH=1710408360)
 
@@ -57,7 +57,8 @@ check_installed_programs() {
     # beamroll in a terminal: the title screens, the menu, x and the end screen.
     start_program "$bin/beamroll"
     wait_for "Press ENTER key to continue ..."
-    screen_text | grep -qF "Version 2.60" || fail "no version on the notice screen"
+    version=$("$bin/beamroll-batch" --version | sed 's/.* //')
+    screen_text | grep -qF "Version $version " || fail "the notice screen does not show version $version"
     keys Enter
     wait_for "calculates shear, moment, and"
     keys Enter
