@@ -98,7 +98,7 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         }
     }
     if (o.casePath.empty()) {
-        error = "usage: beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE]";
+        error = kUsage;
         return std::nullopt;
     }
     return o;

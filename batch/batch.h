@@ -17,6 +17,8 @@
 
 namespace batch {
 
+constexpr const char* kUsage = "usage: beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE]";
+
 struct Options {
     std::string casePath;
     std::optional<std::string> reportPath;  // -o; "-" is standard output

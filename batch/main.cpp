@@ -1,15 +1,54 @@
 // beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE]
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/batch.h"
 #include "platform/os.h"
 #include "platform/settings.h"
+#include "platform/version.h"
+
+namespace {
+
+const std::string kHelp = std::string(batch::kUsage) +
+                          "\n"
+                          "       beamroll-batch --help | --version\n"
+                          "Runs one BEAMROLL case from a case file without the console and writes its report.\n"
+                          "\n"
+                          "  -o REPORT     write the report to REPORT (- for standard output) instead of\n"
+                          "                the file named in the case's \"output\"\n"
+                          "  --json FILE   also write the envelopes as stored, as JSON\n"
+                          "  --png FILE    also write the envelope diagrams as a PNG picture\n"
+                          "  --help        show this help and exit\n"
+                          "  --version     show the version and exit\n"
+                          "\n"
+                          "Exit status: 0 the report was written, 1 the case was refused, 2 the command\n"
+                          "line, the case file, a vehicle file or an output file could not be used.\n"
+                          "See beamroll-batch(1) and the User's Guide BEAMROLL.DOC.\n";
+
+// --help or --version anywhere among the options answers at once; a word
+// that is the value of -o, --json or --png is a file name, not an option.
+std::optional<int> answerHelpOrVersion(platform::Os& os, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--json" || a == "--png") {
+            ++i;
+        } else if (a == "--help" || a == "--version") {
+            const std::string text =
+                a == "--help" ? kHelp : std::string("beamroll-batch (BEAMROLL) ") + platform::kVersion + "\n";
+            return os.writeStandardOutput(text).ok() ? 0 : batch::kUsageOrFileError;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     platform::Os& os = platform::hostOs();
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::optional<int> answered = answerHelpOrVersion(os, args)) return *answered;
     std::string error;
     auto options = batch::parseArguments(args, error);
     if (!options) {

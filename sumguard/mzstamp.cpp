@@ -5,9 +5,12 @@
 // begins with the MZ signature; any other file is left untouched, named in a
 // message on standard error and makes the exit code 1. Every stamp is read
 // back and verified. Exit code: 0 all stamped, 1 a file failed, 2 no file named.
+// --help or --version among the arguments answers on standard output instead
+// (a file of that name is given as ./--help).
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -49,9 +52,35 @@ std::optional<std::string> stamp(const std::string& name) {
     return std::nullopt;
 }
 
+constexpr const char* kHelp =
+    "usage: mzstamp FILE...\n"
+    "       mzstamp --help | --version\n"
+    "Writes the header checksum stamp into each MZ program file, so that sumguard\n"
+    "reports it unchanged. A file that cannot be stamped is named on standard error\n"
+    "and left untouched.\n"
+    "\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "Exit status: 0 every file was stamped, 1 a file could not be stamped, 2 no file\n"
+    "was named. See mzstamp(1).\n";
+
+// The answer to --help or --version, or nothing when neither is asked for.
+const char* helpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return kHelp;
+        if (std::strcmp(argv[i], "--version") == 0) return "mzstamp (BEAMROLL) " BEAMROLL_VERSION "\n";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* answer = helpOrVersion(argc, argv)) {
+        std::fputs(answer, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: mzstamp FILE...\n");
         return 2;

@@ -74,5 +74,37 @@ TEST(Mzstamp, WithoutFilesGivesUsage) {
     EXPECT_EQ(r.err, "usage: mzstamp FILE...\n");
 }
 
+// --help and --version answer on standard output and stamp nothing, wherever
+// they stand; any other word beginning with "-" is still a file name.
+TEST(Mzstamp, HelpAndVersionAnswerOnStandardOutput) {
+    const struct {
+        std::vector<std::string> args;
+        const char* out;  // how standard output begins
+    } cases[] = {
+        {{"--help"}, "usage: mzstamp FILE...\n"},
+        {{"good.exe", "--help"}, "usage: mzstamp FILE...\n"},
+        {{"--version"}, "mzstamp (BEAMROLL) "},
+        {{"--version", "good.exe"}, "mzstamp (BEAMROLL) "},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const Bytes program = test::programBytes(400, 8);
+        test::writeBytes(dir / "good.exe", program);
+        const RunResult r = stampFiles(c.args, dir);
+        EXPECT_EQ(r.exitCode, 0) << c.args.front();
+        EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(test::readBytes(dir / "good.exe"), program) << "stamped although " << c.args.front();
+    }
+    TempDir dir;
+    const RunResult version = stampFiles({"--version"}, dir);
+    EXPECT_TRUE(version.out.find('\n') == version.out.size() - 1) << "one line: " << version.out;
+
+    const RunResult other = stampFiles({"--frob"}, dir);
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_EQ(other.out, "");
+    EXPECT_NE(other.err.find("mzstamp: --frob: no such file"), std::string::npos) << other.err;
+}
+
 }  // namespace
 }  // namespace sumguard
