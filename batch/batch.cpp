@@ -6,6 +6,7 @@
 
 #include "batch/case_file.h"
 #include "batch/outputs.h"
+#include "console/text.h"
 #include "entry/checks.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
@@ -61,11 +62,6 @@ Outputs outputsOf(const Options& o, const bridge::BridgeData& bridge) {
     return out;
 }
 
-std::string trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 }  // namespace
 
@@ -123,7 +119,7 @@ int runCase(platform::Os& os, const platform::Settings& settings, const Options&
     }
     if (int code = fillForm(os, *c, p.form, error); code != kDone) return code;
     if (auto refusal = entry::checkAndPrepare(os, p.form, p.bridge)) {
-        error = trimmed(refusal->text);
+        error = std::string(console::withoutBlanks(refusal->text));
         return kRefused;
     }
     analysis::ProgressObserver nobody;

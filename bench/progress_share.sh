@@ -4,7 +4,7 @@
 # under the 16-axle L90 train, engine alone against engine with the display.
 # A measurement for the developer, not a test and not a benchmark target.
 #
-#   analysis/progress_share.sh [build-dir] [runs] [terminal]
+#   bench/progress_share.sh [build-dir] [runs] [terminal]
 #
 # With "terminal" the display is shown on this terminal through the terminal
 # backend (run it in a real terminal or tmux); the figures are written to
@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-progress}
 runs=${2:-5}
 mode=${3:-headless}
-targets="analysis_progress platform"
+targets="progress console analysis platform"
 extra=""
 if [ "$mode" = terminal ]; then
     targets="$targets platform_terminal"
@@ -28,17 +28,20 @@ cat >"$work/share.cpp" <<'EOF'
 #include <cstdio>
 #include <cstdlib>
 
-#include "analysis/progress.h"
+#include "progress/progress.h"
 #include "analysis/test_bridges.h"
 #include "platform/headless/headless.h"
+#include "platform/os.h"
+#include "platform/settings.h"
 #ifdef WITH_TERMINAL
 #include <memory>
 #include "platform/terminal/terminal_backend.h"
 #endif
 
 using namespace analysis;
+using progress::runAnalysis;
 
-static entry::BridgeData largest() {
+static bridge::BridgeData largest() {
     return testing::makeBridge({63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 62},
                                testing::l90Vehicle());
 }
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
     static GridState grid;
     double bare = 1e9, shown = 1e9, shownSystemClock = 1e9;
 #ifdef WITH_TERMINAL
-    auto terminal = std::make_unique<platform::TerminalBackend>();
+    auto terminal = std::make_unique<platform::TerminalBackend>(platform::readSettings(platform::hostOs()));
 #endif
     for (int i = 0; i < runs; ++i) {
         auto b = largest();
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
         platform::HeadlessPc h;
         console::Console con(h.pc);
         Timing timing;
-        shown = std::min(shown, seconds([&] { runAnalysis(con, c, 387, spans, env, grid, timing); }));
+        shown = std::min(shown, seconds([&] { runAnalysis(con, h.clock, c, 387, spans, env, grid, timing); }));
 
         // The host's clock, as the program reads it: the time text every step.
         auto d = largest();
@@ -79,12 +82,12 @@ int main(int argc, char** argv) {
 #else
         platform::HeadlessBackend backend;
 #endif
-        platform::SystemClock clock;
+        platform::SystemClock clock(platform::hostOs());
         platform::Fpu fpu;
-        platform::Pc pc(backend, clock, fpu, {});
+        platform::Pc pc(backend, fpu, {}, platform::hostOs());
         console::Console con2(pc);
         shownSystemClock =
-            std::min(shownSystemClock, seconds([&] { runAnalysis(con2, d, 387, spans, env, grid, timing); }));
+            std::min(shownSystemClock, seconds([&] { runAnalysis(con2, clock, d, 387, spans, env, grid, timing); }));
     }
 #ifdef WITH_TERMINAL
     terminal.reset();
@@ -106,6 +109,6 @@ int main(int argc, char** argv) {
 }
 EOF
 c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$work/share.cpp" -o "$work/share" \
-    "$build/analysis/libanalysis_progress.a" "$build/console/libconsole.a" \
-    "$build/analysis/libanalysis.a" $extra "$build/platform/libplatform.a"
+    -I"$build/generated" "$build/progress/libprogress.a" "$build/console/libconsole.a" \
+    "$build/analysis/libanalysis.a" $extra "$build/platform/libplatform.a" -lz
 "$work/share" "$runs"

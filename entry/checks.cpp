@@ -113,11 +113,16 @@ Step readAxles(const FormState& form, BridgeData& b) {
     return std::nullopt;
 }
 
+// A Factor.Imp that is there but cannot be used (a folder, a FIFO, a file
+// that cannot be read or is far too large) is refused, never taken for absent.
 Step readImpactConstants(platform::Os& os, const std::string& dir, ImpactConstants& k) {
-    auto name = platform::findDosFile(os, "Factor.Imp", dir);
-    if (!name) return std::nullopt;
+    auto entry = platform::findDosFile(os, "Factor.Imp", dir);
+    if (!entry) {
+        if (platform::findDosEntry(os, "Factor.Imp", dir)) return impactFileUnreadable();
+        return std::nullopt;
+    }
     std::string text;
-    if (!platform::readWholeFile(os, platform::pathIn(dir, *name), kLargestInputFile, text).ok())
+    if (!platform::readWholeFile(os, platform::pathIn(dir, *entry), kLargestInputFile, text).ok())
         return impactFileUnreadable();
     SequentialInput in(text);
     float* constants[] = {&k.numerator, &k.lengthAddend, &k.factorLimit};

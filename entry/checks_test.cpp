@@ -1,6 +1,7 @@
 #include "entry/checks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -223,6 +224,49 @@ TEST_F(Checks, FactorImpIsFoundIgnoringCaseAndReadAtEveryForm) {
     set(kImpactField, "N");  // not read without impact
     factorImp("imp_two_numbers.imp");
     EXPECT_EQ(check(), CheckOutcome::Accepted);
+}
+
+// A Factor.Imp that is there but is no readable file is refused, never
+// quietly taken for absent; without impact it is not looked at.
+TEST_F(Checks, AFactorImpThatCannotBeReadIsRefused) {
+    struct Row {
+        const char* what;
+        std::function<void(platform::MemoryOs&)> make;
+    } rows[] = {
+        {"a folder", [](platform::MemoryOs& os) { os.addDirectory("Factor.Imp"); }},
+        {"a FIFO", [](platform::MemoryOs& os) { os.addSpecial("FACTOR.IMP", platform::PathKind::Fifo); }},
+        {"unreadable",
+         [](platform::MemoryOs& os) {
+             os.addFile("Factor.Imp", "50,125,1.3");
+             os.inject(platform::MemoryOs::Op::Read, "Factor.Imp", platform::Fault::PermissionDenied);
+         }},
+        {"far too large", [](platform::MemoryOs& os) { os.addFile("factor.imp", std::string(70000, ' ') + "1,1,1"); }},
+    };
+    for (const auto& r : rows) {
+        SetUp();
+        vehicle(1);
+        spans({"40"});
+        r.make(h.os);
+        set(kImpactField, "N");
+        EXPECT_EQ(check(), CheckOutcome::Accepted) << r.what;
+        set(kImpactField, "Y");
+        EXPECT_EQ(check(), CheckOutcome::Refused) << r.what;
+        EXPECT_EQ(row25().substr(0, 27), " Factor.Imp cannot be read ") << r.what;
+    }
+}
+
+// On the host a FIFO named Factor.Imp is refused at once: nothing waits for a writer.
+TEST_F(Checks, AFifoOnTheHostIsRefusedWithoutWaiting) {
+    const fs::path dir = fs::temp_directory_path() / ("beamroll_fifo_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "Factor.Imp").c_str(), 0600), 0);
+    vehicle(1);
+    spans({"40"});
+    set(kImpactField, "Y");
+    auto refusal = checkAndPrepare(platform::hostOs(), form, bridge, dir.string());
+    fs::remove_all(dir);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->text, " Factor.Imp cannot be read ");
 }
 
 TEST_F(Checks, TheGridLimitIsAccepted) {

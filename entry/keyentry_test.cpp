@@ -139,6 +139,12 @@ struct EditCase {
     int buzzes, bells;
 };
 
+// A failing case names itself, its field and what it expected.
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << "\"" << c.what << "\" (type " << c.type << ", width " << c.width << ", from \"" << c.initial
+        << "\" to \"" << c.expected << "\", " << c.buzzes << " buzzes, " << c.bells << " bells)";
+}
+
 class EditOneField : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditOneField, StoresWhatTheScreenShows) {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "console/text.h"
+
 namespace entry {
 
 namespace {
@@ -12,11 +14,6 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isSeparator(char c) { return c == ',' || isLineEnd(c); }
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // Length of the run of digits at s[i...].
 size_t digitRun(std::string_view s, size_t i) {
@@ -56,7 +53,7 @@ void SequentialInput::skipToSeparator() {
 }
 
 std::optional<double> numberItem(std::string_view item) {
-    std::string_view s = trimBlanks(item);
+    std::string_view s = console::withoutBlanks(item, console::kSpacesAndTabs);
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t whole = digitRun(s, i);
@@ -82,7 +79,7 @@ std::optional<double> numberItem(std::string_view item) {
 }
 
 std::optional<double> wholeNumberItem(std::string_view item) {
-    std::string_view s = trimBlanks(item);
+    std::string_view s = console::withoutBlanks(item, console::kSpacesAndTabs);
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = digitRun(s, i);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/text.h"
 #include "entry/checks.h"
 #include "entry/keyentry.h"
 #include "entry/seqinput.h"
@@ -95,10 +96,6 @@ std::string shown(std::string_view item) {
     return "\"" + s + (item.size() > 12 ? "...\"" : "\"");
 }
 
-std::string withoutTrailingBlanks(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    return s;
-}
 
 // Axle a's spacing or load item, checked against its field: its width, and
 // the characters the field takes (a spacing cannot be negative, a load cannot
@@ -113,7 +110,7 @@ bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, in
         fault = " ends before the " + std::string(what) + " of axle " + std::to_string(a) + "!";
         return false;
     }
-    out = withoutTrailingBlanks(*item);
+    out = std::string(console::withoutTrailingBlanks(*item, console::kSpacesAndTabs));
     if (out.size() > width) {
         fault = ": " + std::string(what) + " of axle " + std::to_string(a) + " " + shown(out) +
                 " is longer than " + std::to_string(width) + " characters!";

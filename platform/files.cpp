@@ -80,6 +80,19 @@ std::optional<std::string> findDosFile(Os& os, const std::string& name, const st
     return found;
 }
 
+std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir) {
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    if (!os.listDirectory(dir, entries).ok()) return std::nullopt;
+    std::optional<DirectoryEntry> found;
+    for (const DirectoryEntry& e : entries) {
+        if (!sameIgnoringCase(e.name, name)) continue;
+        if (e.name == name) return e;
+        if (!found || e.name < found->name) found = e;
+    }
+    return found;
+}
+
 Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string& contents) {
     return os.readFile(path, limit, contents);
 }

@@ -26,6 +26,11 @@ namespace platform {
 // case; nullopt when there is none or the folder cannot be read.
 std::optional<std::string> findDosFile(Os& os, const std::string& name, const std::string& dir = ".");
 
+// The entry of any kind (a folder or FIFO too) in `dir` matching `name`
+// ignoring letter case, the exact spelling first; for a file that must be
+// refused in words when it is there but is no ordinary file.
+std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir = ".");
+
 // `dir` and `name` joined into one path.
 std::string pathIn(const std::string& dir, const std::string& name);
 

@@ -14,6 +14,7 @@
 #include "analysis/engine.h"
 #include "analysis/test_bridges.h"
 #include "platform/headless/headless.h"
+#include "platform/os.h"
 #include "report/beam_check.h"
 #include "report/report.h"
 #include "report/test_support.h"
@@ -284,7 +285,7 @@ std::string goldenPath(const std::string& name) { return std::string(BEAMROLL_TE
 
 void compareWithGolden(const CaseRun& r, const std::string& name) {
     std::string path = goldenPath(name);
-    if (const char* update = std::getenv("BEAMROLL_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    if (platform::hostOs().environmentVariable("BEAMROLL_UPDATE_GOLDEN") == "1") {
         std::ofstream(path, std::ios::binary) << r.bytes;
         return;
     }

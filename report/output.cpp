@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "console/text.h"
 #include "platform/files.h"
 
 namespace report {
@@ -10,10 +11,7 @@ namespace {
 
 using console::Console;
 
-std::string withoutTrailingBlanks(std::string_view text) {
-    size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
+using console::withoutTrailingBlanks;
 
 void putErrorLine(Console& con, const std::string& text) {
     con.setColor(0, 7);
@@ -28,7 +26,7 @@ void writeReportFile(Console& con, platform::Os& os, const ReportInputs& in, con
     platform::Status saved = saveReportFile(os, reportFilePath(typedName), bytes);
     if (saved.ok()) return;
     con.putText("", true);
-    putErrorLine(con, "  Report file " + withoutTrailingBlanks(typedName) + " was not written: " + saved.message);
+    putErrorLine(con, "  Report file " + std::string(withoutTrailingBlanks(typedName)) + " was not written: " + saved.message);
 }
 
 void printCopy(Console& con, platform::Os& os, const ReportInputs& in, analysis::Timing& timing,
@@ -46,7 +44,7 @@ void printCopy(Console& con, platform::Os& os, const ReportInputs& in, analysis:
 }  // namespace
 
 std::string reportFilePath(std::string_view typedName) {
-    std::string name = withoutTrailingBlanks(typedName);
+    std::string name(withoutTrailingBlanks(typedName));
     if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
         name.erase(0, 2);
     for (char& c : name)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/text.h"
 #include "entry/numeric.h"
 #include "platform/version.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr const char* kVersionTitle = " ________tm";
 
-std::string trimBlanks(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 void showVersionMessage(console::Console& con) {
     con.clearScreen();
@@ -40,7 +35,7 @@ void reportMissingHerculesDriver(console::Console& con) {
 }  // namespace
 
 int16_t parseStartSwitch(const std::string& commandLine) {
-    std::string s = trimBlanks(commandLine);
+    std::string s(console::withoutBlanks(commandLine));
     if (s.size() > 1 && s[0] == '/') s.erase(0, 1);
     if (s.empty()) return 0;
     // CINT into 16 bits; a number beyond them is held at the nearest end

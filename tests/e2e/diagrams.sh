@@ -24,14 +24,7 @@ corner_lit() {
 }
 
 # until_true CMD [seconds]: waits until CMD succeeds.
-until_true() {
-    local limit=${2:-10} i=0
-    until $1; do
-        sleep 0.1
-        i=$((i + 1))
-        [ $i -lt $((limit * 10)) ] || fail "timed out waiting for: $1"
-    done
-}
+until_true() { poll_until "${2:-10}" "$1" $1; }
 corner_blank() { ! corner_lit; }
 no_braille() { ! has_braille; }
 

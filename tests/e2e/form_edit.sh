@@ -11,17 +11,19 @@ snapshot() {
     screen_text
     tmux -L "$E2E_SOCKET" display-message -p -t 0 '#{cursor_x},#{cursor_y}'
 }
+# settle: until two snapshots 0.1 s apart agree.
+SETTLE_LAST=""
+unchanged() {
+    local now
+    sleep 0.05
+    now=$(snapshot)
+    [ "$now" = "$SETTLE_LAST" ] && return 0
+    SETTLE_LAST=$now
+    return 1
+}
 settle() {
-    local last now i=0
-    last=$(snapshot)
-    while :; do
-        sleep 0.1
-        now=$(snapshot)
-        [ "$now" = "$last" ] && [ $i -ge 1 ] && return
-        last=$now
-        i=$((i + 1))
-        [ $i -lt 50 ] || fail "screen never settled"
-    done
+    SETTLE_LAST=$(snapshot)
+    poll_until 5 "the screen to settle" unchanged
 }
 press() {
     local key

@@ -33,11 +33,5 @@ RUN
 }
 
 # expect_line TEXT [seconds]: a whole line of the screen equals TEXT.
-expect_line() {
-    local text=$1 limit=${2:-5} i=0
-    while ! screen_text | grep -qxF -- "$text"; do
-        sleep 0.05
-        i=$((i + 1))
-        [ $i -lt $((limit * 20)) ] || fail "no line [$text]"
-    done
-}
+screen_has_line() { screen_text | grep -qxF -- "$1"; }
+expect_line() { poll_until "${2:-5}" "the line [$1]" screen_has_line "$1"; }

@@ -33,15 +33,22 @@ keys() { tmux -L "$E2E_SOCKET" send-keys -t 0 "$@"; }
 screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -t 0; }
 screen_row() { screen_text | sed -n "${1}p"; }
 
-# wait_for TEXT [seconds]: until TEXT is on the screen.
-wait_for() {
-    local text=$1 limit=${2:-10} i=0
-    while ! screen_text | grep -qF -- "$text"; do
-        sleep 0.1
+# poll_until SECONDS WHAT CMD...: runs CMD every 0.05 s until it succeeds;
+# after SECONDS the test fails, naming WHAT it waited for.
+poll_until() {
+    local limit=$1 what=$2 i=0
+    shift 2
+    until "$@"; do
+        sleep 0.05
         i=$((i + 1))
-        [ $i -lt $((limit * 10)) ] || fail "timed out waiting for: $text"
+        [ $i -lt $((limit * 20)) ] || fail "timed out waiting for: $what"
     done
 }
+
+screen_has() { screen_text | grep -qF -- "$1"; }
+
+# wait_for TEXT [seconds]: until TEXT is on the screen.
+wait_for() { poll_until "${2:-10}" "$1" screen_has "$1"; }
 
 # expect_row N TEXT: row N (1-based), trailing blanks ignored, equals TEXT.
 expect_row() {
