@@ -1,15 +1,17 @@
 #include "batch/batch.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 
 #include "batch/case_file.h"
 #include "batch/outputs.h"
-#include "console/text.h"
+#include "platform/text.h"
 #include "entry/checks.h"
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
+#include "platform/text.h"
 #include "progress/progress.h"
 #include "report/output.h"
 #include "report/report.h"
@@ -41,11 +43,10 @@ std::unique_ptr<platform::Clock> makeClock(platform::Os& os, const platform::Set
 // output channel), and the diagrams are drawn on this PC's graphics screen;
 // nothing is ever shown.
 struct Machine {
-    Machine(platform::Os& os, const platform::Settings& settings, platform::Clock& clock,
+    Machine(platform::Os& os, const platform::Settings& settings, platform::Clock& clock, platform::Fpu& fpu,
             platform::MachineFacts facts)
         : pc(backend, fpu, std::move(facts), os), program(pc, os, settings, clock) {}
     platform::HeadlessBackend backend;
-    platform::Fpu fpu;
     platform::Pc pc;
     startup::Program program;
 };
@@ -63,6 +64,43 @@ Outputs outputsOf(const Options& o, const bridge::BridgeData& bridge) {
 }
 
 
+// The coprocessor's faults, recorded after every load position as the
+// interactive program's maths-fault report would show them, never waiting
+// for a key; cleared after each look so that a position counts once.
+class FaultRecorder : public analysis::ProgressObserver {
+public:
+    explicit FaultRecorder(platform::Pc& pc) : pc_(pc) {}
+    void analysisStart(bool) override { pc_.clearCoprocessorStatus(); }
+    void afterSweep() override {
+        const int status = pc_.coprocessorStatus();
+        if (status == 0) return;
+        for (size_t k = 0; k < counts_.size(); ++k)
+            if (status & progress::faultLines()[k].flag) ++counts_[k];
+        pc_.clearCoprocessorStatus();
+    }
+    std::vector<MathsFault> faults() const {
+        std::vector<MathsFault> list;
+        for (size_t k = 0; k < counts_.size(); ++k)
+            if (counts_[k] > 0) list.push_back({progress::faultLines()[k].text, counts_[k]});
+        return list;
+    }
+
+private:
+    platform::Pc& pc_;
+    std::array<int, 5> counts_{};
+};
+
+// One line per kind of fault, for standard error.
+std::string faultMessage(const std::vector<MathsFault>& faults) {
+    std::string text;
+    for (const MathsFault& f : faults) {
+        if (!text.empty()) text += "\n";
+        text += "maths fault of the coprocessor: " + f.text + " (at " + std::to_string(f.loadPositions) +
+                (f.loadPositions == 1 ? " load position)" : " load positions)");
+    }
+    return text;
+}
+
 }  // namespace
 
 std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error) {
@@ -71,10 +109,14 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         const std::string& a = args[i];
         auto value = [&](std::optional<std::string>& out) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a file name";
+                error = platform::shownInMessage(a) + " needs a file name";
                 return false;
             }
             out = args[++i];
+            if (out->empty()) {
+                error = a + " needs a file name, not an empty one";
+                return false;
+            }
             return true;
         };
         if (a == "-o") {
@@ -84,7 +126,7 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         } else if (a == "--png") {
             if (!value(o.pngPath)) return std::nullopt;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            error = "unknown option " + a;
+            error = "unknown option " + platform::shownInMessage(a);
             return std::nullopt;
         } else if (o.casePath.empty()) {
             o.casePath = a;
@@ -101,12 +143,18 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
 }
 
 int runCase(platform::Os& os, const platform::Settings& settings, const Options& o, std::string& error) {
+    platform::Fpu fpu;
+    return runCase(os, settings, o, error, fpu);
+}
+
+int runCase(platform::Os& os, const platform::Settings& settings, const Options& o, std::string& error,
+            platform::Fpu& fpu) {
     auto c = readCaseFile(os, o.casePath, error);
     if (!c) return kUsageOrFileError;
     if (error = platform::settingsProblem(settings); !error.empty()) return kUsageOrFileError;
     std::unique_ptr<platform::Clock> clock = makeClock(os, settings, error);
     if (!clock) return kUsageOrFileError;
-    Machine m(os, settings, *clock, platform::machineFacts(settings, c->startSwitch));
+    Machine m(os, settings, *clock, fpu, platform::machineFacts(settings, c->startSwitch));
     auto& p = m.program;
     p.start = startup::machineState(m.pc);
     if (p.start.dosVersion < 210) {
@@ -119,12 +167,12 @@ int runCase(platform::Os& os, const platform::Settings& settings, const Options&
     }
     if (int code = fillForm(os, *c, p.form, error); code != kDone) return code;
     if (auto refusal = entry::checkAndPrepare(os, p.form, p.bridge)) {
-        error = std::string(console::withoutBlanks(refusal->text));
+        error = std::string(platform::withoutBlanks(refusal->text));
         return kRefused;
     }
-    analysis::ProgressObserver nobody;
+    FaultRecorder faults(m.pc);
     auto outcome = progress::runTimedAnalysis(p.bridge, p.start.coprocessorType, *clock, p.spans, p.env, p.grid,
-                                              p.timing, nobody);
+                                              p.timing, faults);
     if (outcome != analysis::AnalysisOutcome::Completed) {
         error = outcome == analysis::AnalysisOutcome::OffTheBridge
                     ? "Vehicle is OFF the bridge!"
@@ -132,8 +180,12 @@ int runCase(platform::Os& os, const platform::Settings& settings, const Options&
         return kRefused;
     }
     const std::string reportBytes = report::writeReport(p.con, {p.bridge, p.spans, p.env, p.grid}, p.timing);
-    return writeOutputs(os, outputsOf(o, p.bridge), {p.bridge, p.grid, p.env, p.spans, reportBytes}, p.con,
-                        p.start.displaySetup, error);
+    const std::vector<MathsFault> found = faults.faults();
+    int code = writeOutputs(os, outputsOf(o, p.bridge), {p.bridge, p.grid, p.env, p.spans, reportBytes, found}, p.con,
+                            p.start.displaySetup, error);
+    if (code != kDone || found.empty()) return code;
+    error = faultMessage(found);
+    return kMathsFault;
 }
 
 }  // namespace batch

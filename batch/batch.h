@@ -13,6 +13,7 @@
 
 #include "batch/fill_form.h"
 #include "platform/os.h"
+#include "platform/pc.h"
 #include "platform/settings.h"
 
 namespace batch {
@@ -31,6 +32,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
 
 // Runs the whole case; a report for "-" goes to the Os's standard output.
 // Returns the exit code; `error` is the one-line message when it is not kDone.
+// Several lines of `error` are several messages (the maths faults).
 int runCase(platform::Os& os, const platform::Settings& settings, const Options& options, std::string& error);
+// The same on a given floating-point unit (tests give one that reports faults).
+int runCase(platform::Os& os, const platform::Settings& settings, const Options& options, std::string& error,
+            platform::Fpu& fpu);
 
 }  // namespace batch

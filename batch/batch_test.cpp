@@ -156,7 +156,7 @@ TEST_F(BatchRun, InputErrorsNameTheFaultAndWriteNothing) {
         {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": "\u00e9.out"})", 1,
          "does not take: '\xc3\xa9'"},
         {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": ")" + std::string(5000, 'x') + "\"}", 1,
-         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is wider than its 14 characters"},
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\" is wider than its 14 characters"},
         {caseWithSpanRows(11), 2, "\"spans\" holds more than 10 rows"},
         {caseWithSpanRows(100000), 2, "too large for a case file"},
     };

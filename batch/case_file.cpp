@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace batch {
 
@@ -48,32 +50,7 @@ bool textRows(const json& j, const char* key, size_t columns, std::vector<std::v
 
 }  // namespace
 
-size_t utf8Length(unsigned char b) {
-    if (b >= 0xF0 && b <= 0xF4) return 4;
-    if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
-    if (b >= 0xC2) return 2;
-    return 1;
-}
-
-std::string shownText(std::string_view text) {
-    constexpr size_t kMost = 40;
-    std::string out;
-    size_t i = 0;
-    while (i < text.size() && i < kMost) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        size_t n = std::min(utf8Length(b), text.size() - i);
-        if (b < 32 || b == 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        } else {
-            out.append(text.substr(i, n));
-        }
-        i += n;
-    }
-    if (i < text.size()) out += "...";
-    return out;
-}
+std::string shownPath(std::string_view path) { return platform::shownInMessage(path, 160); }
 
 std::optional<CaseFile> parseCase(const json& j, std::string& error) {
     if (!j.is_object()) {
@@ -85,7 +62,7 @@ std::optional<CaseFile> parseCase(const json& j, std::string& error) {
         bool ok = false;
         for (const char* k : known) ok = ok || item.key() == k;
         if (!ok) {
-            error = "unknown key \"" + item.key() + "\"";
+            error = "unknown key \"" + platform::shownInMessage(item.key()) + "\"";
             return std::nullopt;
         }
     }
@@ -122,21 +99,38 @@ std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, 
     std::string bytes;
     platform::Status read = platform::readWholeFile(os, path, kLargestCase, bytes);
     if (read.fault == platform::Fault::TooLarge) {
-        error = path + ": too large for a case file (more than 1 MiB)";
+        error = shownPath(path) + ": too large for a case file (more than 1 MiB)";
         return std::nullopt;
     }
     if (!read.ok()) {
-        error = "cannot read " + path + ": " + read.message;
+        error = "cannot read " + shownPath(path) + ": " + read.message;
         return std::nullopt;
     }
-    json j = json::parse(bytes, nullptr, false);
+    // Every key of every object is seen as it is read, so that a key given
+    // twice is refused instead of the last one silently winning.
+    std::vector<std::set<std::string>> objects;
+    std::optional<std::string> repeated;
+    json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) objects.emplace_back();
+        if (event == json::parse_event_t::object_end && !objects.empty()) objects.pop_back();
+        if (event == json::parse_event_t::key && !objects.empty() && !repeated) {
+            const std::string key = parsed.get<std::string>();
+            if (!objects.back().insert(key).second) repeated = key;
+        }
+        return true;
+    };
+    json j = json::parse(bytes, noteKeys, false);
     if (j.is_discarded()) {
-        error = path + ": not valid JSON";
+        error = shownPath(path) + ": not valid JSON";
+        return std::nullopt;
+    }
+    if (repeated) {
+        error = shownPath(path) + ": the key \"" + platform::shownInMessage(*repeated) + "\" is given twice";
         return std::nullopt;
     }
     std::string caseError;
     auto c = parseCase(j, caseError);
-    if (!c) error = path + ": " + caseError;
+    if (!c) error = shownPath(path) + ": " + caseError;
     return c;
 }
 

@@ -24,6 +24,10 @@ struct CaseFile {
     std::string startSwitch;
 };
 
+// A file name as a message quotes it: control characters escaped, and cut
+// only when it is far longer than any real path.
+std::string shownPath(std::string_view path);
+
 // A case file is a few hundred bytes; far larger is not one.
 constexpr size_t kLargestCase = 1 << 20;
 
@@ -34,12 +38,5 @@ std::optional<CaseFile> parseCase(const nlohmann::json& j, std::string& error);
 // file) when it cannot be read or is not a case.
 std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, std::string& error);
 
-// A text of the case file as a message shows it: on one line (control
-// characters as \xNN) and at most 40 bytes, so that a message stays one
-// short line whatever the file holds.
-std::string shownText(std::string_view text);
-
-// The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
-size_t utf8Length(unsigned char b);
 
 }  // namespace batch

@@ -2,6 +2,7 @@
 
 #include "entry/form.h"
 #include "entry/vehicles.h"
+#include "platform/text.h"
 
 namespace batch {
 
@@ -17,15 +18,15 @@ bool typeInto(entry::FormState& form, int field, const std::string& text, std::s
     switch (put.fault) {
     case entry::FieldText::Fault::None: return true;
     case entry::FieldText::Fault::TooWide:
-        error = entry::fieldName(field) + ": \"" + shownText(text) + "\" is wider than its " +
+        error = entry::fieldName(field) + ": \"" + platform::shownInMessage(text) + "\" is wider than its " +
                 std::to_string(form.fieldTable[size_t(field)].width) + " characters";
         return false;
     case entry::FieldText::Fault::RefusedCharacter: {
         // The whole character, not one byte of it, names the fault.
         std::string_view ch = std::string_view(text).substr(
-            put.refusedAt, utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
-        error = entry::fieldName(field) + ": \"" + shownText(text) +
-                "\" holds a character the field does not take: '" + shownText(ch) + "'";
+            put.refusedAt, platform::utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
+        error = entry::fieldName(field) + ": \"" + platform::shownInMessage(text) +
+                "\" holds a character the field does not take: '" + platform::shownInMessage(ch) + "'";
         return false;
     }
     }
@@ -35,7 +36,7 @@ bool typeInto(entry::FormState& form, int field, const std::string& text, std::s
 int chooseVehicle(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
     int choice = entry::vehicleChoiceForKey(c.vehicle);
     if (choice == 0 || choice == kExitChoice) {
-        error = "unknown vehicle \"" + c.vehicle + "\": use a-h, u or 0-9";
+        error = "unknown vehicle \"" + platform::shownInMessage(c.vehicle) + "\": use a-h, u or 0-9";
         return kUsageOrFileError;
     }
     std::string fault;

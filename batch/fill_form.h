@@ -12,7 +12,10 @@
 
 namespace batch {
 
-enum ExitCode { kDone = 0, kRefused = 1, kUsageOrFileError = 2 };
+// kMathsFault: the analysis ran and its outputs were written, but the
+// coprocessor reported arithmetic faults (the interactive program's
+// maths-fault report); they are named on standard error and in the JSON.
+enum ExitCode { kDone = 0, kRefused = 1, kUsageOrFileError = 2, kMathsFault = 3 };
 
 // kDone, or the exit code and `error` for a case the form cannot take.
 int fillForm(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error);

@@ -64,6 +64,15 @@ int main(int argc, char** argv) {
         error = std::string("the case could not be run: ") + e.what();
         code = batch::kUsageOrFileError;
     }
-    if (code != batch::kDone) os.writeStandardError("beamroll-batch: " + error + "\n");
+    // Each line of the message on a line of its own, named for the program.
+    if (code != batch::kDone) {
+        size_t start = 0;
+        while (start <= error.size()) {
+            size_t end = error.find('\n', start);
+            if (end == std::string::npos) end = error.size();
+            os.writeStandardError("beamroll-batch: " + error.substr(start, end - start) + "\n");
+            start = end + 1;
+        }
+    }
     return code;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "batch/case_file.h"
 #include "batch/fill_form.h"
 #include "graphics/diagrams.h"
 #include "platform/files.h"
@@ -35,7 +36,7 @@ std::string diagramsPng(console::Console& con, platform::DisplaySetup& display, 
 }  // namespace
 
 json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& grid, const analysis::Envelopes& env,
-                 const analysis::SpanResults& spans) {
+                 const analysis::SpanResults& spans, const std::vector<MathsFault>& faults) {
     json stations = json::array();
     for (int j = 0; j <= grid.lastStation; ++j) {
         stations.push_back({
@@ -55,7 +56,13 @@ json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& gr
         supports.push_back({{"x", bridge.spanEnd[size_t(i)]},
                             {"maxReaction", spans.maxReaction[size_t(i)]},
                             {"maxReactionLocation", spans.maxReactionLocation[size_t(i)]}});
-    return {{"lastStation", grid.lastStation}, {"stations", stations}, {"supports", supports}};
+    json results = {{"lastStation", grid.lastStation}, {"stations", stations}, {"supports", supports}};
+    if (!faults.empty()) {
+        json list = json::array();
+        for (const MathsFault& f : faults) list.push_back({{"fault", f.text}, {"loadPositions", f.loadPositions}});
+        results["faults"] = list;
+    }
+    return results;
 }
 
 // A folder, a missing folder or one without write permission are found
@@ -85,22 +92,24 @@ int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console
     for (const auto& [target, what] : targets) {
         if (target == nullptr) continue;
         std::string fault = destinationFault(os, *target);
-        if (!fault.empty()) return failed(error, std::string("cannot write ") + what + *target + ": " + fault);
+        if (!fault.empty()) return failed(error, std::string("cannot write ") + what + shownPath(*target) + ": " + fault);
     }
     if (!out.reportPath.empty()) {
         platform::Status saved = platform::replaceFile(os, out.reportPath, r.reportBytes);
-        if (!saved.ok()) return failed(error, "cannot write the report " + out.reportPath + ": " + saved.message);
+        if (!saved.ok())
+            return failed(error, "cannot write the report " + shownPath(out.reportPath) + ": " + saved.message);
     }
     if (out.jsonPath) {
-        const std::string text = resultsJson(r.bridge, r.grid, r.env, r.spans).dump(1) + "\n";
+        const std::string text = resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults).dump(1) + "\n";
         platform::Status saved = platform::replaceFile(os, *out.jsonPath, text);
-        if (!saved.ok()) return failed(error, "cannot write " + *out.jsonPath + ": " + saved.message);
+        if (!saved.ok()) return failed(error, "cannot write " + shownPath(*out.jsonPath) + ": " + saved.message);
     }
     if (out.pngPath) {
         const std::string png = diagramsPng(con, display, r);
-        if (png.empty()) return failed(error, "cannot write " + *out.pngPath + ": the picture could not be encoded");
+        if (png.empty())
+            return failed(error, "cannot write " + shownPath(*out.pngPath) + ": the picture could not be encoded");
         platform::Status saved = platform::replaceFile(os, *out.pngPath, png);
-        if (!saved.ok()) return failed(error, "cannot write " + *out.pngPath + ": " + saved.message);
+        if (!saved.ok()) return failed(error, "cannot write " + shownPath(*out.pngPath) + ": " + saved.message);
     }
     if (out.reportToStandardOutput && !os.writeStandardOutput(r.reportBytes).ok())
         return failed(error, "cannot write the report to standard output");

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,9 +26,18 @@ struct Outputs {
     std::optional<std::string> pngPath;
 };
 
-// The results as stored, for plotting and comparison.
+// A kind of arithmetic fault the coprocessor reported, and at how many load
+// positions.
+struct MathsFault {
+    std::string text;  // "Divide by Zero!"
+    int loadPositions = 0;
+};
+
+// The results as stored, for plotting and comparison; "faults" only when
+// there were any.
 nlohmann::json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& grid,
-                           const analysis::Envelopes& env, const analysis::SpanResults& spans);
+                           const analysis::Envelopes& env, const analysis::SpanResults& spans,
+                           const std::vector<MathsFault>& faults = {});
 
 // Why `path` could not take a new file, or "" when it can.
 std::string destinationFault(platform::Os& os, const std::string& path);
@@ -39,6 +49,7 @@ struct Results {
     const analysis::Envelopes& env;
     const analysis::SpanResults& spans;
     const std::string& reportBytes;
+    const std::vector<MathsFault>& faults;
 };
 
 // Writes every output; kDone, or kUsageOrFileError with `error`. The PNG is

@@ -149,8 +149,10 @@ Step computeImpact(platform::Os& os, const FormState& form, BridgeData& b, const
         float factor = k.numerator / divisor + 1;
         if (divisor == 0 || !std::isfinite(factor)) return impactFileNoFactor(s);
         b.impactFactor[s] = factor > k.factorLimit ? k.factorLimit : factor;
-        // A factor of 0 or less would remove or turn over the vehicle's loads.
-        if (!(b.impactFactor[s] > 0)) return impactFileNoFactor(s);
+        // A factor of 0 or less would remove or turn over the vehicle's loads;
+        // one above kLargestImpactFactor is no impact factor either, and could
+        // carry the loads out of single precision.
+        if (!(b.impactFactor[s] > 0 && b.impactFactor[s] <= kLargestImpactFactor)) return impactFileNoFactor(s);
     }
     return std::nullopt;
 }

@@ -25,6 +25,11 @@ struct Refusal {
     std::string text;
 };
 
+// The AASHTO formula never passes 1.3; 10 leaves room for any deliberate
+// scaling in Factor.Imp, and with every field of the form at its widest it
+// keeps every moment, shear and deflection far inside single precision.
+constexpr float kLargestImpactFactor = 10;
+
 // The files that the checks and the vehicle menu read are at most this long;
 // a real one is a few hundred bytes.
 constexpr size_t kLargestInputFile = 64 * 1024;

@@ -81,6 +81,7 @@ public:
         loadVehicle(form, builtInVehicle(choice));
     }
     void factorImp(const std::string& name, const std::string& as = "Factor.Imp") { h.os.addFile(as, fixture(name)); }
+    void factorImpHolding(const std::string& text) { h.os.addFile("Factor.Imp", text); }
     CheckOutcome check() {
         auto refusal = checkAndPrepare(h.os, form, bridge);
         if (!refusal) return CheckOutcome::Accepted;
@@ -269,6 +270,16 @@ TEST_F(Checks, AFifoOnTheHostIsRefusedWithoutWaiting) {
     EXPECT_EQ(refusal->text, " Factor.Imp cannot be read ");
 }
 
+TEST_F(Checks, AnImpactFactorOfTenIsTheLargestTaken) {
+    vehicle(1);
+    spans({"40", "60"});
+    set(kImpactField, "Y");
+    factorImpHolding("360,0,10");  // 1 + 360/40 = 10, 1 + 360/60 = 7
+    ASSERT_EQ(check(), CheckOutcome::Accepted);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[1], 10);
+    EXPECT_FLOAT_EQ(bridge.impactFactor[2], 7);
+}
+
 TEST_F(Checks, TheGridLimitIsAccepted) {
     vehicle(1);
     for (int s = 1; s <= 10; ++s) set(spanLengthField(s), "63.35");  // 633.5 ft on the grid
@@ -306,6 +317,16 @@ TEST_F(Checks, RefusalsShowTheirMessageAndChangeNothing) {
          1, " Factor.Imp gives no impact factor for span 1 "},
         {"Factor.Imp limit below 0", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImp("imp_negative_limit.imp"); },
          1, " Factor.Imp gives no impact factor for span 1 "},
+        // Factors that would carry the factored loads out of single precision,
+        // and one just above the largest that makes sense.
+        {"Factor.Imp factor 2.5e37", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImpHolding("1e38,1e-38,3e38"); },
+         1, " Factor.Imp gives no impact factor for span 1 "},
+        {"Factor.Imp factor 3e38 on span 2",
+         [](Checks& t) { t.set(kImpactField, "Y"); t.factorImpHolding("3e38\r\n1\r\n3e38\r\n"); }, 1,
+         " Factor.Imp gives no impact factor for span 1 "},
+        // -100 / (60 - 70) gives span 2 the factor 11 (span 1: 1 + 100/30).
+        {"Factor.Imp factor 11", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImpHolding("-100,-70,100"); }, 1,
+         " Factor.Imp gives no impact factor for span 2 "},
     };
     for (const auto& c : cases) {
         SetUp();

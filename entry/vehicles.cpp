@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/text.h"
+#include "platform/text.h"
 #include "entry/checks.h"
 #include "entry/keyentry.h"
 #include "entry/seqinput.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace entry {
 
@@ -88,12 +89,27 @@ int readChoice(console::Console& con) {
     }
 }
 
-// A file item as shown in a notice: at most 12 characters, control codes as '?'.
-std::string shown(std::string_view item) {
-    std::string s(item.substr(0, 12));
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 32) c = '?';
-    return "\"" + s + (item.size() > 12 ? "...\"" : "\"");
+// A file item as a notice quotes it: at most 12 characters, control codes
+// as \xNN (the screen has no "…", so a longer item ends in "...").
+std::string shown(std::string_view item) { return "\"" + platform::shownInMessage(item, 12, "...") + "\""; }
+
+// A name a report can print and a printer can take: no control characters
+// (ESC would be a printer command) and no longer than a report line.
+constexpr size_t kLongestVehicleName = 80;
+
+bool nameFault(const std::string& name, std::string& fault) {
+    for (char ch : name) {
+        unsigned char b = static_cast<unsigned char>(ch);
+        if (b < 32 || b == 127) {
+            fault = ": the name " + shown(name) + " holds a control character!";
+            return true;
+        }
+    }
+    if (name.size() > kLongestVehicleName) {
+        fault = ": the name is longer than " + std::to_string(kLongestVehicleName) + " characters!";
+        return true;
+    }
+    return false;
 }
 
 
@@ -110,7 +126,7 @@ bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, in
         fault = " ends before the " + std::string(what) + " of axle " + std::to_string(a) + "!";
         return false;
     }
-    out = std::string(console::withoutTrailingBlanks(*item, console::kSpacesAndTabs));
+    out = std::string(platform::withoutTrailingBlanks(*item, platform::kSpacesAndTabs));
     if (out.size() > width) {
         fault = ": " + std::string(what) + " of axle " + std::to_string(a) + " " + shown(out) +
                 " is longer than " + std::to_string(width) + " characters!";
@@ -204,6 +220,7 @@ std::optional<Vehicle> parseVehicleFile(const std::string& text, std::string& fa
         fault = ": " + shown(*count) + " axles, but the form has only 16 rows!";
         return std::nullopt;
     }
+    if (nameFault(*name, fault)) return std::nullopt;
     v.vehicleName = *name;
     v.axleCount = int16_t(*n < 0 ? 0 : *n);  // 0 or fewer axles fill no rows
     for (int a = 1; a <= v.axleCount; ++a) {

@@ -298,5 +298,27 @@ TEST_F(VehicleMenu, AnUnreadableOrHugeFileIsRefusedLikeAFaultyOne) {
     }
 }
 
+// A name that would reach the report and the printer: control characters
+// (ESC is a printer command) and names longer than a report line are refused.
+TEST(VehicleFile, NamesThatAReportCannotCarryAreRefused) {
+    struct Row {
+        std::string text;
+        std::string fault;  // "" when the file is taken
+    } rows[] = {
+        {"\"Truck\x1b[1m\",1,0,8", ": the name \"Truck\\x1B[1m\" holds a control character!"},
+        {"\"Bell\x07\",1,0,8", ": the name \"Bell\\x07\" holds a control character!"},
+        {"\"Del\x7f\",1,0,8", ": the name \"Del\\x7F\" holds a control character!"},
+        {"\"" + std::string(81, 'N') + "\",1,0,8", ": the name is longer than 80 characters!"},
+        {"\"" + std::string(80, 'N') + "\",1,0,8", ""},
+        {"\"Grosse Last \xe9\",1,0,8", ""},  // code page 437 letters are no control characters
+    };
+    for (const auto& r : rows) {
+        std::string fault;
+        auto v = parseVehicleFile(r.text, fault);
+        EXPECT_EQ(v.has_value(), r.fault.empty()) << r.text;
+        EXPECT_EQ(fault, r.fault) << r.text;
+    }
+}
+
 }  // namespace
 }  // namespace entry

@@ -8,6 +8,7 @@
 #include "platform/graphics_screen.h"
 #include "platform/os.h"
 #include "platform/settings.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -118,11 +119,11 @@ MachineFacts machineFacts(const Settings& settings, std::string commandLine) {
 std::string settingsProblem(const Settings& settings) {
     uint8_t code;
     if (settings.adapter && !parseAdapter(*settings.adapter, code))
-        return "BEAMROLL_ADAPTER=" + *settings.adapter +
+        return "BEAMROLL_ADAPTER=" + shownInMessage(*settings.adapter) +
                ": unknown display adapter; use mda, cga, ega, mcga, vga, hgc, hgc+, incolor or a code 0-255";
     int16_t version;
     if (settings.dosVersion && !parseVersion(*settings.dosVersion, version))
-        return "BEAMROLL_DOS_VERSION=" + *settings.dosVersion + ": not a version such as 622 (major x 100 + minor)";
+        return "BEAMROLL_DOS_VERSION=" + shownInMessage(*settings.dosVersion) + ": not a version such as 622 (major x 100 + minor)";
     return "";
 }
 

@@ -19,18 +19,6 @@ constexpr int kPositionColumn = 8;
 constexpr int kTimeColumn = 21;
 constexpr int kFaultReportRow = 10;
 
-// The coprocessor's exception flags in the order the report lists them.
-struct FaultLine {
-    int flag;
-    const char* text;
-};
-constexpr FaultLine kFaultLines[] = {
-    {1, "Invalid Operation!"},
-    {2, "Denormalized Operand!"},
-    {4, "Divide by Zero!"},
-    {8, "Numeric Overflow!"},
-    {16, "Numeric Underflow!"},
-};
 
 class ProgressDisplay : public analysis::ProgressObserver {
 public:
@@ -82,7 +70,7 @@ public:
         con_.putText("", true);
         con_.putText("FATAL NPX math coprocessor error has occurred! ", true);
         con_.putText("", true);
-        for (const auto& line : kFaultLines)
+        for (const auto& line : faultLines())
             if (pc.coprocessorStatus() & line.flag) con_.putText(line.text, true);
         con_.putText("", true);
         con_.putText("Press Enter Key to continue!", true);
@@ -131,6 +119,17 @@ float elapsedMinutesBetween(float startTime, float endTime) {
     float minutes = (endTime - startTime) / 60.0f;
     if (minutes < 0) minutes += 1440.0f;
     return std::max(1.0f, std::nearbyint(minutes + 0.5f));
+}
+
+const std::array<FaultLine, 5>& faultLines() {
+    static constexpr std::array<FaultLine, 5> lines = {{
+        {1, "Invalid Operation!"},
+        {2, "Denormalized Operand!"},
+        {4, "Divide by Zero!"},
+        {8, "Numeric Overflow!"},
+        {16, "Numeric Underflow!"},
+    }};
+    return lines;
 }
 
 std::unique_ptr<analysis::ProgressObserver> makeProgressDisplay(console::Console& con, platform::Clock& clock,

@@ -11,6 +11,7 @@
 // end of a pass and of the analysis, so that it never slows the analysis.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -42,6 +43,14 @@ analysis::AnalysisOutcome runAnalysis(console::Console& con, platform::Clock& cl
 // passed midnight, then CINT(x + 0.5), and at least 1, so any run shorter than
 // a minute counts as 1.
 float elapsedMinutesBetween(float startTime, float endTime);
+
+// The coprocessor's exception flags (coprocessorStatus) and the line the
+// maths-fault report shows for each, in the order it lists them.
+struct FaultLine {
+    int flag;
+    const char* text;
+};
+const std::array<FaultLine, 5>& faultLines();
 
 // The progress display as the engine's observer (for measurements and other
 // drivers of the engine).

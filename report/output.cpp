@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "console/text.h"
+#include "platform/text.h"
 #include "platform/files.h"
 
 namespace report {
@@ -11,7 +11,7 @@ namespace {
 
 using console::Console;
 
-using console::withoutTrailingBlanks;
+using platform::withoutTrailingBlanks;
 
 void putErrorLine(Console& con, const std::string& text) {
     con.setColor(0, 7);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/text.h"
+#include "platform/text.h"
 #include "entry/numeric.h"
 #include "platform/version.h"
 
@@ -35,7 +35,7 @@ void reportMissingHerculesDriver(console::Console& con) {
 }  // namespace
 
 int16_t parseStartSwitch(const std::string& commandLine) {
-    std::string s(console::withoutBlanks(commandLine));
+    std::string s(platform::withoutBlanks(commandLine));
     if (s.size() > 1 && s[0] == '/') s.erase(0, 1);
     if (s.empty()) return 0;
     // CINT into 16 bits; a number beyond them is held at the nearest end

@@ -1,0 +1,254 @@
+// beamroll-batch's run on the in-memory twin of the machine: the faults a
+// real disk, a hostile case file or the arithmetic can bring, each with its
+// one-line message, its exit code and nothing lost.
+#include "batch/batch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/memory/memory_os.h"
+
+namespace batch {
+namespace {
+
+using Op = platform::MemoryOs::Op;
+using platform::Fault;
+
+const std::string kTwoSpans = R"({"vehicle": "a", "spans": [["40", "1", "0"], ["60", "1", "0"]]})";
+
+// A run of beamroll-batch with its case file and outputs in memory.
+struct TwinRun {
+    platform::MemoryOs os;
+    std::string error;
+    TwinRun() { os.environment["SOURCE_DATE_EPOCH"] = "1710408360"; }
+    int run(const std::string& caseText, std::vector<std::string> args, platform::Fpu* fpu = nullptr) {
+        os.addFile("case.json", caseText);
+        args.insert(args.begin(), "case.json");
+        return runWith(args, fpu);
+    }
+    int runWith(const std::vector<std::string>& args, platform::Fpu* fpu = nullptr) {
+        error.clear();
+        auto options = parseArguments(args, error);
+        if (!options) return kUsageOrFileError;
+        platform::Fpu host;
+        return runCase(os, platform::readSettings(os), *options, error, fpu ? *fpu : host);
+    }
+    // The message is one line, or one line per maths fault; never a control character.
+    void expectCleanMessage() const {
+        EXPECT_LT(error.size(), 400u) << error.size();
+        for (char ch : error) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 32) << int(ch);
+    }
+};
+
+// F2: a PNG that cannot be written is a failure with its message; the PNG
+// that was there stays as it was and no temporary is left, whatever step fails.
+TEST(BatchOutputsOnTheTwin, EveryWriteFaultOfEachOutputKeepsTheOldFile) {
+    struct Row {
+        const char* what;
+        Op op;
+        Fault fault;
+        const char* reason;
+    } faults[] = {
+        {"open", Op::Open, Fault::NoSpace, "No space left on device"},
+        {"open refused", Op::Open, Fault::PermissionDenied, "Permission denied"},
+        {"write", Op::Write, Fault::NoSpace, "No space left on device"},
+        {"flush", Op::Flush, Fault::Io, "Input/output error"},
+        {"close", Op::Close, Fault::NoSpace, "No space left on device"},
+        {"rename", Op::Rename, Fault::PermissionDenied, "Permission denied"},
+    };
+    struct Output {
+        const char* option;
+        const char* file;
+        const char* message;
+    } outputs[] = {
+        {"-o", "out.rpt", "cannot write the report out.rpt: "},
+        {"--json", "out.json", "cannot write out.json: "},
+        {"--png", "out.png", "cannot write out.png: "},
+    };
+    for (const Output& out : outputs) {
+        for (const Row& f : faults) {
+            SCOPED_TRACE(std::string(out.option) + ", " + f.what);
+            TwinRun t;
+            t.os.addFile(out.file, "the old file");
+            t.os.inject(f.op, f.op == Op::Rename ? out.file : ".tmp", f.fault);
+            EXPECT_EQ(t.run(kTwoSpans, {out.option, out.file}), kUsageOrFileError);
+            EXPECT_EQ(t.error, std::string(out.message) + f.reason);
+            EXPECT_EQ(t.os.contents(out.file), "the old file");
+            EXPECT_EQ(t.os.paths(), (std::vector<std::string>{".", "case.json", out.file}));
+        }
+        TwinRun shortWrite;
+        shortWrite.os.addFile(out.file, "the old file");
+        shortWrite.os.injectShortWrite(".tmp", 10);
+        EXPECT_EQ(shortWrite.run(kTwoSpans, {out.option, out.file}), kUsageOrFileError) << out.option;
+        EXPECT_EQ(shortWrite.os.contents(out.file), "the old file") << out.option;
+    }
+}
+
+TEST(BatchOutputsOnTheTwin, APngIsAWholePicture) {
+    TwinRun t;
+    t.os.environment["BEAMROLL_ADAPTER"] = "cga";
+    ASSERT_EQ(t.run(kTwoSpans, {"--png", "out.png"}), kDone) << t.error;
+    const std::string png = t.os.contents("out.png");
+    ASSERT_GT(png.size(), 100u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");  // complete to its last chunk
+}
+
+// F3: input quoted in a message is one line and short, whatever the file holds.
+TEST(BatchMessagesOnTheTwin, InputIsQuotedEscapedAndCut) {
+    struct Row {
+        std::string caseText;
+        int code;
+        std::string message;
+    } rows[] = {
+        {R"({"vehicle": "a", "spans": [], "\u001b[31m": "x"})", kUsageOrFileError,
+         "case.json: unknown key \"\\x1B[31m\""},
+        {R"({"vehicle": "a", "spans": [], "a\nb\u0007": "x"})", kUsageOrFileError,
+         "case.json: unknown key \"a\\x0Ab\\x07\""},
+        {R"({"vehicle": "a", "spans": [], ")" + std::string(1000000, 'k') + R"(": "x"})", kUsageOrFileError,
+         "case.json: unknown key \"" + std::string(40, 'k') + "\u2026\""},
+        {R"({"vehicle": "\u001b]0;owned\u0007", "spans": []})", kUsageOrFileError,
+         "unknown vehicle \"\\x1B]0;owned\\x07\": use a-h, u or 0-9"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": ")" + std::string(5000, 'x') + "\"}", kRefused,
+         "output: \"" + std::string(40, 'x') + "\u2026\" is wider than its 14 characters"},
+    };
+    for (const Row& r : rows) {
+        TwinRun t;
+        EXPECT_EQ(t.run(r.caseText, {"-o", "out.rpt"}), r.code) << r.message;
+        EXPECT_EQ(t.error, r.message);
+        t.expectCleanMessage();
+    }
+}
+
+// F6: a case file that is no ordinary file is refused without waiting for
+// it; an empty file name for an output is a usage fault, not "no output".
+TEST(BatchInputsOnTheTwin, SpecialFilesAndEmptyNamesAreRefused) {
+    TwinRun t;
+    t.os.addSpecial("fifo.json", platform::PathKind::Fifo);
+    EXPECT_EQ(t.runWith({"fifo.json"}), kUsageOrFileError);
+    EXPECT_EQ(t.error, "cannot read fifo.json: not a regular file");
+    for (const char* option : {"-o", "--json", "--png"}) {
+        TwinRun e;
+        EXPECT_EQ(e.run(kTwoSpans, {option, ""}), kUsageOrFileError) << option;
+        EXPECT_EQ(e.error, std::string(option) + " needs a file name, not an empty one");
+        EXPECT_EQ(e.os.paths(), (std::vector<std::string>{".", "case.json"}));
+    }
+}
+
+TEST(BatchInputsOnTheHost, AFifoCaseFileIsRefusedAtOnce) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("batch_fifo_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "case.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    auto options = parseArguments({fifo}, error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(runCase(platform::hostOs(), platform::Settings{}, *options, error), kUsageOrFileError);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(error, "cannot read " + fifo + ": not a regular file");
+}
+
+// F7: a key given twice, at any level, is refused and named.
+TEST(BatchInputsOnTheTwin, RepeatedKeysAreRefused) {
+    struct Row {
+        std::string caseText;
+        std::string key;
+    } rows[] = {
+        {R"({"vehicle": "a", "vehicle": "b", "spans": [["40", "1", "0"]]})", "vehicle"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": "A.OUT", "output": "B.OUT"})", "output"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "x": {"k": 1, "k": 2}})", "k"},
+    };
+    for (const Row& r : rows) {
+        TwinRun t;
+        EXPECT_EQ(t.run(r.caseText, {"-o", "out.rpt"}), kUsageOrFileError) << r.caseText;
+        EXPECT_EQ(t.error, "case.json: the key \"" + r.key + "\" is given twice");
+        EXPECT_FALSE(t.os.exists("out.rpt"));
+    }
+    TwinRun distinct;  // the same key in two different objects is no repeat
+    EXPECT_EQ(distinct.run(R"({"vehicle": "a", "spans": [["40", "1", "0"]], "a": {"k": 1}, "b": {"k": 1}})", {}),
+              kUsageOrFileError);
+    EXPECT_EQ(distinct.error, "case.json: unknown key \"a\"");
+}
+
+// A floating-point unit whose status shows the given flags after some sweeps.
+struct FaultingFpu : platform::Fpu {
+    std::vector<int> statusAtSweep;  // read in turn by the fault checks
+    size_t reads = 0;
+    int coprocessorStatus() override { return reads < statusAtSweep.size() ? statusAtSweep[reads++] : 0; }
+    void clearStatus() override {}
+};
+
+// F1: the arithmetic faults that the interactive program reports on its
+// progress screen: beamroll-batch never waits for a key, writes the report,
+// names each kind of fault on a line of its own, lists them in the JSON and
+// ends with its own exit code.
+TEST(BatchFaultsOnTheTwin, MathsFaultsAreNamedRecordedAndExitThree) {
+    TwinRun t;
+    FaultingFpu fpu;
+    fpu.statusAtSweep = {0, 4, 0, 4 | 16, 1};
+    ASSERT_EQ(t.run(kTwoSpans, {"-o", "out.rpt", "--json", "out.json"}, &fpu), kMathsFault) << t.error;
+    EXPECT_EQ(t.error,
+              "maths fault of the coprocessor: Invalid Operation! (at 1 load position)\n"
+              "maths fault of the coprocessor: Divide by Zero! (at 2 load positions)\n"
+              "maths fault of the coprocessor: Numeric Underflow! (at 1 load position)");
+    t.expectCleanMessage();
+    EXPECT_FALSE(t.os.contents("out.rpt").empty());
+    auto j = nlohmann::json::parse(t.os.contents("out.json"));
+    ASSERT_TRUE(j.contains("faults"));
+    EXPECT_EQ(j["faults"].size(), 3u);
+    EXPECT_EQ(j["faults"][1]["fault"], "Divide by Zero!");
+    EXPECT_EQ(j["faults"][1]["loadPositions"], 2);
+
+    TwinRun plain;  // without the coprocessor there is no check, as on the PC
+    FaultingFpu quiet;
+    quiet.statusAtSweep = {4, 4};
+    EXPECT_EQ(plain.run(R"({"vehicle": "a", "spans": [["40", "1", "0"]], "switch": "/2"})", {"--json", "j"}, &quiet),
+              kDone);
+    EXPECT_FALSE(nlohmann::json::parse(plain.os.contents("j")).contains("faults"));
+}
+
+// F1's bound: with every field of the form at its widest and the largest
+// impact factor, every stored value stays finite and far inside single
+// precision, on both arithmetic paths.
+TEST(BatchFaultsOnTheTwin, TheWidestInputsStayInsideSinglePrecision) {
+    nlohmann::json c;
+    c["vehicle"] = "u";
+    c["axles"] = nlohmann::json::array();
+    for (int a = 0; a < 16; ++a) c["axles"].push_back({a == 0 ? "0" : "39.9", "999999"});
+    c["spans"] = nlohmann::json::array();
+    for (int s = 0; s < 10; ++s) c["spans"].push_back({s == 9 ? "62" : "63.5", ".0001", "999999"});
+    c["factor"] = "9999";
+    c["impact"] = "Y";
+    for (const char* sw : {"", "/2"}) {
+        SCOPED_TRACE(sw);
+        TwinRun t;
+        c["switch"] = sw;
+        t.os.addFile("Factor.Imp", "1125,0,10");  // 1 + 1125/62 > 10: every factor at the limit 10
+        ASSERT_EQ(t.run(c.dump(), {"--json", "out.json"}), kDone) << t.error;
+        auto j = nlohmann::json::parse(t.os.contents("out.json"));
+        double largest = 0;
+        auto fold = [&](const nlohmann::json& v) {
+            ASSERT_TRUE(v.is_number()) << v;  // a NaN or infinity would not be a JSON number
+            largest = std::max(largest, std::fabs(v.get<double>()));
+        };
+        for (const auto& station : j["stations"])
+            for (const auto& [key, value] : station.items()) fold(value);
+        for (const auto& support : j["supports"])
+            for (const auto& [key, value] : support.items()) fold(value);
+        EXPECT_GT(largest, 1e15);  // the loads are enormous ...
+        EXPECT_LT(largest, 1e32);  // ... and still six orders below the largest float
+        EXPECT_LT(1e32, double(std::numeric_limits<float>::max()) / 1e6);
+    }
+}
+
+}  // namespace
+}  // namespace batch
