@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -90,6 +91,20 @@ private:
     std::array<int, 5> counts_{};
 };
 
+CaseRecord recordOf(const report::ReportInputs& in, const std::vector<MathsFault>& faults) {
+    CaseRecord r;
+    r.analysed = true;
+    r.spans = report::summaryRows(in);
+    for (int i = 0; i <= in.bridge.spanCount; ++i) {
+        if (i > 0 && !(std::fabs(in.spans.maxReaction[size_t(i)]) > std::fabs(r.maxReaction))) continue;
+        r.maxReaction = in.spans.maxReaction[size_t(i)];
+        r.maxReactionSupport = in.bridge.spanEnd[size_t(i)];
+        r.maxReactionLocation = in.spans.maxReactionLocation[size_t(i)];
+    }
+    r.faults = faults;
+    return r;
+}
+
 // One line per kind of fault, for standard error.
 std::string faultMessage(const std::vector<MathsFault>& faults) {
     std::string text;
@@ -151,6 +166,12 @@ int runCase(platform::Os& os, const platform::Settings& settings, const Options&
             platform::Fpu& fpu) {
     auto c = readCaseFile(os, o.casePath, error);
     if (!c) return kUsageOrFileError;
+    return runParsedCase(os, settings, *c, o, error, fpu, nullptr);
+}
+
+int runParsedCase(platform::Os& os, const platform::Settings& settings, const CaseFile& caseFile, const Options& o,
+                  std::string& error, platform::Fpu& fpu, CaseRecord* record) {
+    const CaseFile* c = &caseFile;
     if (error = platform::settingsProblem(settings); !error.empty()) return kUsageOrFileError;
     std::unique_ptr<platform::Clock> clock = makeClock(os, settings, error);
     if (!clock) return kUsageOrFileError;
@@ -179,8 +200,10 @@ int runCase(platform::Os& os, const platform::Settings& settings, const Options&
                     : "the bridge is longer than " + bridge::longestBridgeText() + " ft";
         return kRefused;
     }
-    const std::string reportBytes = report::writeReport(p.con, {p.bridge, p.spans, p.env, p.grid}, p.timing);
+    const report::ReportInputs inputs{p.bridge, p.spans, p.env, p.grid};
+    const std::string reportBytes = report::writeReport(p.con, inputs, p.timing);
     const std::vector<MathsFault> found = faults.faults();
+    if (record) *record = recordOf(inputs, found);
     int code = writeOutputs(os, outputsOf(o, p.bridge), {p.bridge, p.grid, p.env, p.spans, reportBytes, found}, p.con,
                             p.start.displaySetup, error);
     if (code != kDone || found.empty()) return code;

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "batch/case_file.h"
 #include "batch/fill_form.h"
+#include "batch/outputs.h"
+#include "report/report.h"
 #include "platform/os.h"
 #include "platform/pc.h"
 #include "platform/settings.h"
@@ -29,6 +32,20 @@ struct Options {
 
 // Command-line arguments; nullopt and `error` on a usage fault.
 std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error);
+
+// What one analysed case gave, for the summary of a run of many cases.
+struct CaseRecord {
+    bool analysed = false;
+    std::vector<report::SpanSummary> spans;
+    float maxReaction = 0;          // the reaction of largest magnitude over all supports, signed
+    float maxReactionSupport = 0;   // where that support stands (ft)
+    float maxReactionLocation = 0;  // the vehicle location that gave it
+    std::vector<MathsFault> faults;
+};
+
+// Runs a case already read; `record` (when given) receives its summary.
+int runParsedCase(platform::Os& os, const platform::Settings& settings, const CaseFile& caseFile,
+                  const Options& options, std::string& error, platform::Fpu& fpu, CaseRecord* record);
 
 // Runs the whole case; a report for "-" goes to the Os's standard output.
 // Returns the exit code; `error` is the one-line message when it is not kDone.

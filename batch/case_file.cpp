@@ -106,6 +106,11 @@ std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, 
         error = "cannot read " + shownPath(path) + ": " + read.message;
         return std::nullopt;
     }
+    return parseCaseText(bytes, shownPath(path), error);
+}
+
+std::optional<CaseFile> parseCaseText(std::string_view bytes, const std::string& where, std::string& error,
+                                      std::optional<std::string>* name) {
     // Every key of every object is seen as it is read, so that a key given
     // twice is refused instead of the last one silently winning.
     std::vector<std::set<std::string>> objects;
@@ -121,16 +126,24 @@ std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, 
     };
     json j = json::parse(bytes, noteKeys, false);
     if (j.is_discarded()) {
-        error = shownPath(path) + ": not valid JSON";
+        error = where + ": not valid JSON";
         return std::nullopt;
     }
     if (repeated) {
-        error = shownPath(path) + ": the key \"" + platform::shownInMessage(*repeated) + "\" is given twice";
+        error = where + ": the key \"" + platform::shownInMessage(*repeated) + "\" is given twice";
         return std::nullopt;
+    }
+    if (name && j.is_object() && j.contains("name")) {
+        if (!j["name"].is_string()) {
+            error = where + ": \"name\" must be a text";
+            return std::nullopt;
+        }
+        *name = j["name"].get<std::string>();
+        j.erase("name");
     }
     std::string caseError;
     auto c = parseCase(j, caseError);
-    if (!c) error = shownPath(path) + ": " + caseError;
+    if (!c) error = where + ": " + caseError;
     return c;
 }
 

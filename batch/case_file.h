@@ -34,6 +34,11 @@ constexpr size_t kLargestCase = 1 << 20;
 // A case file's JSON; nullopt and `error` when it is malformed.
 std::optional<CaseFile> parseCase(const nlohmann::json& j, std::string& error);
 
+// Parses a case's JSON text; `where` names it in messages. With `name`, a
+// member "name" (the case's name in a JSON Lines file) is taken out first.
+std::optional<CaseFile> parseCaseText(std::string_view bytes, const std::string& where, std::string& error,
+                                      std::optional<std::string>* name = nullptr);
+
 // Reads and parses the case file at `path`; nullopt and `error` (naming the
 // file) when it cannot be read or is not a case.
 std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, std::string& error);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/many.h"
 #include "platform/os.h"
 #include "platform/settings.h"
 #include "platform/version.h"
@@ -13,6 +14,8 @@ namespace {
 
 const std::string kHelp = std::string(batch::kUsage) +
                           "\n"
+                          "       beamroll-batch CASE... [--out-dir DIR] [--with json,png] [--summary FILE]\n"
+                          "                      [--jobs N]\n"
                           "       beamroll-batch --help | --version\n"
                           "Runs one BEAMROLL case from a case file without the console and writes its report.\n"
                           "\n"
@@ -20,11 +23,21 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "                the file named in the case's \"output\"\n"
                           "  --json FILE   also write the envelopes as stored, as JSON\n"
                           "  --png FILE    also write the envelope diagrams as a PNG picture\n"
+                          "\n"
+                          "Many cases at once: several case files, folders of them, or JSON Lines files\n"
+                          "(one case a line), run on all cores; each case writes DIR/NAME.RPT.\n"
+                          "  --out-dir DIR    where the cases' outputs go (default the current folder)\n"
+                          "  --with json,png  also NAME.json and NAME.png beside each report\n"
+                          "  --summary FILE   one entry per case, as CSV (FILE.csv) or JSON Lines (FILE.jsonl)\n"
+                          "  --jobs N         N workers (default every core)\n"
+                          "\n"
                           "  --help        show this help and exit\n"
                           "  --version     show the version and exit\n"
                           "\n"
                           "Exit status: 0 the report was written, 1 the case was refused, 2 the command\n"
-                          "line, the case file, a vehicle file or an output file could not be used.\n"
+                          "line, the case file, a vehicle file or an output file could not be used, 3 the\n"
+                          "report was written but the maths coprocessor reported faults. Of many cases,\n"
+                          "the worst: 2, then 1, then 3.\n"
                           "See beamroll-batch(1) and the User's Guide BEAMROLL.DOC.\n";
 
 // --help or --version anywhere among the options answers at once; a word
@@ -50,6 +63,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::optional<int> answered = answerHelpOrVersion(os, args)) return *answered;
     std::string error;
+    if (batch::asksForManyCases(os, args)) {
+        auto many = batch::parseManyArguments(args, error);
+        int code = many ? batch::runManyCases(os, platform::readSettings(os), *many, error) : batch::kUsageOrFileError;
+        if (!error.empty()) os.writeStandardError("beamroll-batch: " + error + "\n");
+        return code;
+    }
     auto options = batch::parseArguments(args, error);
     if (!options) {
         os.writeStandardError("beamroll-batch: " + error + "\n");

@@ -91,7 +91,12 @@ int readChoice(console::Console& con) {
 
 // A file item as a notice quotes it: at most 12 characters, control codes
 // as \xNN (the screen has no "…", so a longer item ends in "...").
-std::string shown(std::string_view item) { return "\"" + platform::shownInMessage(item, 12, "...") + "\""; }
+std::string shown(std::string_view item) {
+    std::string quoted(1, '"');
+    quoted += platform::shownInMessage(item, 12, "...");
+    quoted += '"';
+    return quoted;
+}
 
 // A name a report can print and a printer can take: no control characters
 // (ESC would be a printer command) and no longer than a report line.

@@ -50,7 +50,7 @@ done
 # Every option of a --help text is an entry of its page's OPTIONS.
 for program in batch/beamroll-batch sumguard/mzstamp; do
     page=$(basename "$program")
-    options=$("$built/../$program" --help | grep -oE '(^|[ [])--?[a-z]+' | tr -d ' [' | sort -u)
+    options=$("$built/../$program" --help | grep -oE '(^|[ [])--?[a-z][a-z-]*' | tr -d ' [' | sort -u)
     [ -n "$options" ] || fail "$page --help names no options"
     for o in $options; do
         section "$built/$page.1" OPTIONS | grep -qE "^\.BI? ${o//-/\\\\-}( |$)" ||

@@ -26,8 +26,8 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writes, flushes and closes an open file; the first failure is the result,
-// and the file is closed whatever happens.
+// Writes, (flushes) and closes an open file; the first failure is the
+// result, and the file is closed whatever happens.
 Status writeFlushClose(WritableFile& file, std::string_view bytes, bool flush) {
     Status s = file.append(bytes);
     if (s.ok() && flush) s = file.flush();
@@ -37,26 +37,15 @@ Status writeFlushClose(WritableFile& file, std::string_view bytes, bool flush) {
 
 Status createTemporaryBeside(Os& os, const std::string& target, std::optional<uint32_t> permissions,
                              std::string& tempPath, std::unique_ptr<WritableFile>& file) {
-    const std::string stem = pathIn(directoryOf(target), "." + baseNameOf(target) + ".");
+    std::string hiddenName = ".";  // beside the target, hidden from a plain listing
+    hiddenName.append(baseNameOf(target)).append(".");
+    const std::string stem = pathIn(directoryOf(target), hiddenName);
     Status s;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(os.processId()) + "-" + std::to_string(attempt) + ".tmp";
         s = os.openForWriting(tempPath, WriteMode::CreateNew, permissions, file);
         if (s.ok() || os.pathInfo(tempPath).kind == PathKind::Missing) return s;
     }
-    return s;
-}
-
-// Complete new file first, then one rename: a failure leaves the old file as it was.
-Status replaceByRename(Os& os, const std::string& target, std::optional<uint32_t> permissions,
-                       std::string_view bytes) {
-    std::string temp;
-    std::unique_ptr<WritableFile> file;
-    Status s = createTemporaryBeside(os, target, permissions, temp, file);
-    if (!s.ok()) return s;
-    s = writeFlushClose(*file, bytes, true);
-    if (s.ok()) s = os.rename(temp, target);
-    if (!s.ok()) os.remove(temp);
     return s;
 }
 
@@ -98,22 +87,65 @@ Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string&
 }
 
 Status replaceFile(Os& os, const std::string& path, std::string_view bytes) {
-    if (path.empty()) return Status::failure(Fault::NotFound, "no file name was given");
-    const std::string target = os.resolveLinks(path);
-    const PathInfo info = os.pathInfo(target);
+    ReplacingWriter writer(os, path);
+    Status s = writer.open();
+    if (s.ok()) s = writer.append(bytes);
+    return s.ok() ? writer.commit() : s;
+}
+
+ReplacingWriter::ReplacingWriter(Os& os, std::string path) : os_(os), path_(std::move(path)) {}
+
+ReplacingWriter::~ReplacingWriter() {
+    if (!committed_) abandon();
+}
+
+void ReplacingWriter::abandon() {
+    if (file_) file_->close();
+    file_.reset();
+    if (!temporary_.empty()) os_.remove(temporary_);
+    temporary_.clear();
+}
+
+Status ReplacingWriter::open() {
+    if (path_.empty()) return status_ = Status::failure(Fault::NotFound, "no file name was given");
+    target_ = os_.resolveLinks(path_);
+    const PathInfo info = os_.pathInfo(target_);
     switch (info.kind) {
-    case PathKind::Missing: return replaceByRename(os, target, std::nullopt, bytes);
-    case PathKind::Directory: return Status::failure(Fault::IsDirectory, "Is a directory");
+    case PathKind::Missing: return status_ = createTemporaryBeside(os_, target_, std::nullopt, temporary_, file_);
+    case PathKind::Directory: return status_ = Status::failure(Fault::IsDirectory, "Is a directory");
     case PathKind::Regular:
         // A file the user has made read-only stays as it is.
-        if (!info.writable) return Status::failure(Fault::PermissionDenied, "Permission denied");
-        return replaceByRename(os, target, info.permissions, bytes);
-    default: {
-        std::unique_ptr<WritableFile> file;
-        Status s = os.openForWriting(target, WriteMode::Existing, std::nullopt, file);
-        return s.ok() ? writeFlushClose(*file, bytes, false) : s;
+        if (!info.writable) return status_ = Status::failure(Fault::PermissionDenied, "Permission denied");
+        return status_ = createTemporaryBeside(os_, target_, info.permissions, temporary_, file_);
+    default:
+        // A device or pipe cannot be renamed over: the bytes go to it directly.
+        return status_ = os_.openForWriting(target_, WriteMode::Existing, std::nullopt, file_);
     }
+}
+
+Status ReplacingWriter::append(std::string_view bytes) {
+    if (status_.ok() && !file_) status_ = Status::failure(Fault::Io, "the file is not open");
+    if (status_.ok()) status_ = file_->append(bytes);
+    return status_;
+}
+
+// Complete new file first, then one rename: a failure leaves the old file as it was.
+Status ReplacingWriter::commit() {
+    if (status_.ok() && !file_) status_ = Status::failure(Fault::Io, "the file is not open");
+    if (status_.ok() && !temporary_.empty()) status_ = file_->flush();
+    if (file_) {
+        Status closed = file_->close();
+        if (status_.ok()) status_ = closed;
+        file_.reset();
     }
+    if (status_.ok() && !temporary_.empty()) status_ = os_.rename(temporary_, target_);
+    if (!status_.ok()) {
+        abandon();
+        return status_;
+    }
+    temporary_.clear();
+    committed_ = true;
+    return status_;
 }
 
 Status appendToFile(Os& os, const std::string& path, std::string_view bytes) {

@@ -39,6 +39,34 @@ Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string&
 
 Status replaceFile(Os& os, const std::string& path, std::string_view bytes);
 
+// replaceFile for a file written piece by piece (a summary of many cases):
+// open() finds where the bytes go and opens the temporary, append() adds
+// bytes (the first failure sticks and is the result of commit()), commit()
+// flushes, closes and renames it into place. A writer destroyed without a
+// successful commit removes its temporary, so nothing half written is left.
+class ReplacingWriter {
+public:
+    ReplacingWriter(Os& os, std::string path);
+    ~ReplacingWriter();
+    ReplacingWriter(const ReplacingWriter&) = delete;
+    ReplacingWriter& operator=(const ReplacingWriter&) = delete;
+
+    Status open();
+    Status append(std::string_view bytes);
+    Status commit();
+
+private:
+    void abandon();
+
+    Os& os_;
+    std::string path_;
+    std::string target_;
+    std::string temporary_;  // "" when the target is written directly (a device)
+    std::unique_ptr<WritableFile> file_;
+    Status status_;
+    bool committed_ = false;
+};
+
 // Appends the bytes to the file, creating it when missing.
 Status appendToFile(Os& os, const std::string& path, std::string_view bytes);
 

@@ -190,19 +190,20 @@ TEST(PrinterFaults, EachFailureIsNamed) {
     using Op = MemoryOs::Op;
     struct Case {
         const char* what;
-        PrinterTarget target;
+        PrinterTarget::Kind kind;
+        const char* target;
         std::function<void(MemoryOs&)> fault;
-        std::string error;
+        const char* error;
     } cases[] = {
-        {"no space", {PrinterTarget::Kind::File, "LPT1.PRN"},
+        {"no space", PrinterTarget::Kind::File, "LPT1.PRN",
          [](MemoryOs& os) { os.inject(Op::Write, "LPT1.PRN", Fault::NoSpace); }, "No space left on device"},
-        {"short write", {PrinterTarget::Kind::File, "LPT1.PRN"},
+        {"short write", PrinterTarget::Kind::File, "LPT1.PRN",
          [](MemoryOs& os) { os.injectShortWrite("LPT1.PRN", 10); }, "No space left on device"},
-        {"not permitted", {PrinterTarget::Kind::File, "LPT1.PRN"},
+        {"not permitted", PrinterTarget::Kind::File, "LPT1.PRN",
          [](MemoryOs& os) { os.inject(Op::Open, "LPT1.PRN", Fault::PermissionDenied); }, "Permission denied"},
-        {"close fails", {PrinterTarget::Kind::File, "LPT1.PRN"},
+        {"close fails", PrinterTarget::Kind::File, "LPT1.PRN",
          [](MemoryOs& os) { os.inject(Op::Close, "LPT1.PRN", Fault::Io); }, "Input/output error"},
-        {"command hangs", {PrinterTarget::Kind::Command, "lp"},
+        {"command hangs", PrinterTarget::Kind::Command, "lp",
          [](MemoryOs& os) {
              CommandResult r;
              r.started = true;
@@ -210,7 +211,7 @@ TEST(PrinterFaults, EachFailureIsNamed) {
              os.answerCommand("lp", r);
          },
          "it did not finish within 60 s and was stopped"},
-        {"command fails", {PrinterTarget::Kind::Command, "lp"},
+        {"command fails", PrinterTarget::Kind::Command, "lp",
          [](MemoryOs& os) {
              CommandResult r;
              r.started = true;
@@ -219,7 +220,7 @@ TEST(PrinterFaults, EachFailureIsNamed) {
              os.answerCommand("lp", r);
          },
          "lp: The printer or class does not exist."},
-        {"command cannot start", {PrinterTarget::Kind::Command, "lp"},
+        {"command cannot start", PrinterTarget::Kind::Command, "lp",
          [](MemoryOs& os) {
              CommandResult r;
              r.error = "Resource temporarily unavailable";
@@ -231,13 +232,14 @@ TEST(PrinterFaults, EachFailureIsNamed) {
         MemoryOs os;
         os.addFile("LPT1.PRN", "earlier printout\r\n");
         c.fault(os);
-        PrintResult r = sendToPrinter(os, c.target, kBytes);
+        PrintResult r = sendToPrinter(os, PrinterTarget{c.kind, c.target}, kBytes);
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.error, c.error) << c.what;
         // Refused before a byte is written, the earlier printouts stay as they were.
         const std::string what = c.what;
-        if (what == "no space" || what == "not permitted")
+        if (what == "no space" || what == "not permitted") {
             EXPECT_TRUE(os.contents("LPT1.PRN") == "earlier printout\r\n") << c.what;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/envelopes.h"
 #include "analysis/timing.h"
@@ -31,6 +32,18 @@ std::string writeReport(console::Console& con, const ReportInputs& in, const ana
 // The summary on the screen from the cursor line on; ends at the start of the
 // line after the last summary row.
 void showSummary(console::Console& con, const ReportInputs& in, const analysis::Timing& timing);
+
+// One row of the summary per span: the span's largest values by the summary
+// walk (the values at an interior support count for both spans), shear and
+// deflection with their signs, the deflection as printed (relative EI x D / L).
+struct SpanSummary {
+    int span = 0;
+    float maxPositiveMoment = 0;
+    float maxNegativeMoment = 0;
+    float maxShear = 0;
+    float deflectionCoefficient = 0;
+};
+std::vector<SpanSummary> summaryRows(const ReportInputs& in);
 
 // The span a station belongs to: a station on an interior support belongs to
 // the span on its left.

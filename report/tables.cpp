@@ -40,15 +40,19 @@ void fold(SpanExtremes& e, const analysis::Envelopes& env, int i) {
     if (std::fabs(env.maxDeflection(i)) > std::fabs(e.deflection)) e.deflection = env.maxDeflection(i);
 }
 
-void putSummaryRow(Console& con, const bridge::BridgeData& b, int span, const SpanExtremes& e) {
+void putSummaryRow(Console& con, const SpanSummary& row) {
     con.putSpaces(6);
-    con.putMasked("  ##", span);
+    con.putMasked("  ##", row.span);
     con.putSpaces(6);
-    for (float v : {e.positive, e.negative, e.shear, printedDeflection(b, span, e.deflection)}) {
+    for (float v : {row.maxPositiveMoment, row.maxNegativeMoment, row.maxShear, row.deflectionCoefficient}) {
         con.putSpaces(7);
         con.putMasked(" #####.#", v);
     }
     con.putText("", true);
+}
+
+SpanSummary summaryOf(const bridge::BridgeData& b, int span, const SpanExtremes& e) {
+    return {span, e.positive, e.negative, e.shear, printedDeflection(b, span, e.deflection)};
 }
 
 void putStationRow(Console& con, const ReportInputs& in, int i) {
@@ -125,19 +129,7 @@ void putSummaryColumnHeads(Console& con) {
 // The walk restarts each span from the support station that closes the span
 // before it, so an interior support's values count for both spans.
 void putSummaryRows(Console& con, const ReportInputs& in) {
-    const auto& env = in.env;
-    int current = 1;
-    SpanExtremes e = startAt(env, 0);
-    for (int i = 1; i <= in.grid.lastStation; ++i) {
-        int j = spanOfStation(in.bridge, i);
-        if (j > current) {
-            putSummaryRow(con, in.bridge, current, e);
-            e = startAt(env, i - 1);
-            current = j;
-        }
-        fold(e, env, i);
-    }
-    putSummaryRow(con, in.bridge, current, e);
+    for (const SpanSummary& row : summaryRows(in)) putSummaryRow(con, row);
 }
 
 void putSummarySection(Console& con, const ReportInputs& in, const analysis::Timing& timing) {
@@ -159,3 +151,26 @@ void putDetailPages(Console& con, const ReportInputs& in, const analysis::Timing
 }
 
 }  // namespace report::detail
+
+namespace report {
+
+std::vector<SpanSummary> summaryRows(const ReportInputs& in) {
+    using namespace detail;
+    std::vector<SpanSummary> rows;
+    const auto& env = in.env;
+    int current = 1;
+    SpanExtremes e = startAt(env, 0);
+    for (int i = 1; i <= in.grid.lastStation; ++i) {
+        int j = spanOfStation(in.bridge, i);
+        if (j > current) {
+            rows.push_back(summaryOf(in.bridge, current, e));
+            e = startAt(env, i - 1);
+            current = j;
+        }
+        fold(e, env, i);
+    }
+    rows.push_back(summaryOf(in.bridge, current, e));
+    return rows;
+}
+
+}  // namespace report

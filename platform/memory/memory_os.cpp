@@ -1,6 +1,7 @@
 #include "platform/memory/memory_os.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace platform {
 
@@ -81,50 +82,66 @@ std::string MemoryOs::parentOf(const std::string& path) const {
 }
 
 void MemoryOs::addFile(const std::string& path, std::string contents, bool writable) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     nodes_[normalised(path)] = Node{PathKind::Regular, std::move(contents), writable, writable ? 0644u : 0444u};
 }
 
 void MemoryOs::addDirectory(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     nodes_[normalised(path)] = Node{PathKind::Directory, "", true, 0755};
 }
 
 void MemoryOs::addSpecial(const std::string& path, PathKind kind) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     nodes_[normalised(path)] = Node{kind, "", true, 0666};
 }
 
 void MemoryOs::addLink(const std::string& path, const std::string& target) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     links_[normalised(path)] = normalised(target);
 }
 
-bool MemoryOs::exists(const std::string& path) const { return nodes_.count(normalised(path)) != 0; }
+bool MemoryOs::exists(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return nodes_.count(normalised(path)) != 0;
+}
 
 std::string MemoryOs::contents(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = nodes_.find(normalised(path));
     return it == nodes_.end() ? "" : it->second.contents;
 }
 
 const MemoryOs::Node* MemoryOs::node(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = nodes_.find(normalised(path));
     return it == nodes_.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> MemoryOs::paths() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<std::string> all;
     for (const auto& [p, n] : nodes_) all.push_back(p);
     return all;
 }
 
 void MemoryOs::inject(Op op, const std::string& pathPart, Fault fault, int nth, int times) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     injections_.push_back({op, pathPart, fault, std::max(1, nth), times, std::string_view::npos});
 }
 
 void MemoryOs::injectShortWrite(const std::string& pathPart, size_t kept, int nth) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     injections_.push_back({Op::Write, pathPart, Fault::NoSpace, std::max(1, nth), 1, kept});
 }
 
-void MemoryOs::clearFaults() { injections_.clear(); }
+void MemoryOs::clearFaults() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    injections_.clear();
+}
 
 std::optional<Fault> MemoryOs::injected(Op op, const std::string& path, size_t* kept) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string p = normalised(path);
     for (Injection& i : injections_) {
         if (i.op != op || p.find(i.pathPart) == std::string::npos) continue;
@@ -138,10 +155,12 @@ std::optional<Fault> MemoryOs::injected(Op op, const std::string& path, size_t* 
 }
 
 void MemoryOs::answerCommand(const std::string& part, CommandResult result) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     answers_.emplace_back(part, std::move(result));
 }
 
 Status MemoryOs::listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     entries.clear();
     const std::string d = normalised(dir);
     if (auto f = injected(Op::List, d)) return fail(*f);
@@ -162,6 +181,7 @@ Status MemoryOs::listDirectory(const std::string& dir, std::vector<DirectoryEntr
 }
 
 std::string MemoryOs::resolveLinks(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::string p = normalised(path);
     for (int hops = 0; hops < 8; ++hops) {
         auto l = links_.find(p);
@@ -173,6 +193,7 @@ std::string MemoryOs::resolveLinks(const std::string& path) {
 }
 
 PathInfo MemoryOs::pathInfo(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     PathInfo info;
     const std::string p = normalised(path);
     info.symbolicLink = links_.count(p) != 0;
@@ -185,6 +206,7 @@ PathInfo MemoryOs::pathInfo(const std::string& path) {
 }
 
 Status MemoryOs::readFile(const std::string& path, size_t limit, std::string& out) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     out.clear();
     const std::string p = resolveLinks(path);
     if (auto f = injected(Op::Read, p)) return fail(*f);
@@ -200,6 +222,7 @@ Status MemoryOs::readFile(const std::string& path, size_t limit, std::string& ou
 
 Status MemoryOs::openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,
                                 std::unique_ptr<WritableFile>& file) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string p = normalised(path);
     if (auto f = injected(Op::Open, p)) return fail(*f);
     auto parent = nodes_.find(parentOf(p));
@@ -233,6 +256,7 @@ Status MemoryOs::openForWriting(const std::string& path, WriteMode mode, std::op
 }
 
 Status MemoryOs::appendTo(const std::string& path, std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = nodes_.find(path);
     if (it == nodes_.end()) return fail(Fault::NotFound);
     if (it->second.kind == PathKind::Regular) it->second.contents.append(bytes);
@@ -241,6 +265,7 @@ Status MemoryOs::appendTo(const std::string& path, std::string_view bytes) {
 }
 
 Status MemoryOs::rename(const std::string& from, const std::string& to) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string f = normalised(from), t = normalised(to);
     if (auto fault = injected(Op::Rename, t)) return fail(*fault);
     auto it = nodes_.find(f);
@@ -254,6 +279,7 @@ Status MemoryOs::rename(const std::string& from, const std::string& to) {
 }
 
 Status MemoryOs::remove(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string p = normalised(path);
     if (auto f = injected(Op::Remove, p)) return fail(*f);
     if (nodes_.erase(p) == 0 && links_.erase(p) == 0) return fail(Fault::NotFound);
@@ -261,17 +287,20 @@ Status MemoryOs::remove(const std::string& path) {
 }
 
 Status MemoryOs::writeStandardOutput(std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (failStandardOutput) return fail(Fault::NoSpace);
     standardOutput.append(bytes);
     return Status::success();
 }
 
 Status MemoryOs::writeStandardError(std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     standardError.append(bytes);
     return Status::success();
 }
 
 CommandResult MemoryOs::runCommand(const std::string& command, std::string_view input, int timeoutSeconds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     commands.push_back({command, std::string(input), timeoutSeconds});
     for (auto it = answers_.rbegin(); it != answers_.rend(); ++it) {
         if (command.find(it->first) == std::string::npos) continue;
@@ -285,10 +314,12 @@ CommandResult MemoryOs::runCommand(const std::string& command, std::string_view 
 }
 
 void MemoryOs::sleepMilliseconds(int milliseconds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (milliseconds > 0) monotonic += milliseconds / 1000.0;
 }
 
 std::optional<std::string> MemoryOs::environmentVariable(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = environment.find(name);
     if (it == environment.end()) return std::nullopt;
     return it->second;

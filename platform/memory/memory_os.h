@@ -11,11 +11,14 @@
 // contains pathPart ("" is any path), from its nth call on (counted per
 // injection, 1 = the first call), once or for good. A short write keeps part
 // of the bytes and then fails with "No space left on device", as a full disk
-// does. The messages are the ones Linux gives for the same fault.
+// does. The messages are the ones Linux gives for the same fault. The twin
+// may be used from several threads at once; its public members (written,
+// commands, now ...) are the test's to set and read while nothing runs.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +124,8 @@ private:
     Status appendTo(const std::string& path, std::string_view bytes);
     std::string parentOf(const std::string& path) const;
 
+    // Every call holds it: workers of a run of many cases share one twin.
+    mutable std::recursive_mutex mutex_;
     std::map<std::string, Node> nodes_;
     std::map<std::string, std::string> links_;
     std::vector<Injection> injections_;

@@ -334,8 +334,7 @@ public:
         while (start <= dirs.size()) {
             size_t end = dirs.find(':', start);
             if (end == std::string::npos) end = dirs.size();
-            std::string dir = dirs.substr(start, end - start);
-            if (dir.empty()) dir = ".";
+            std::string dir = end > start ? dirs.substr(start, end - start) : std::string(1, '.');
             if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
             start = end + 1;
         }

@@ -1,0 +1,50 @@
+// beamroll-batch over many cases at once: several case files, folders of
+// them, or JSON Lines files (one case a line), run on all cores.
+//
+// Every case writes OUTDIR/NAME.RPT (NAME: the case file's base name without
+// .json; in a JSON Lines file the line's "name", else its line number as
+// 00001, 00002 ...), and with --with json,png also NAME.json and NAME.png
+// beside it, each exactly the bytes a single run of that case writes. The
+// case's own "output" stays in its report but is no path here, so cases
+// never write over each other. A failed case is named on standard error and
+// in the summary and does not stop the others. The summary (--summary
+// FILE.csv or FILE.jsonl) holds one entry per case in the order given: its
+// name, outcome, message, and per span the largest +M, -M, |V| and printed
+// deflection, with the largest reaction, its support and its vehicle location.
+// Exit code: 2 when any case file or output could not be used (or a usage
+// fault), else 1 when any case was refused, else 3 when any reported maths
+// faults, else 0.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os.h"
+#include "platform/settings.h"
+
+namespace batch {
+
+struct ManyOptions {
+    std::vector<std::string> inputs;  // case files, folders, .jsonl files
+    std::string outDir = ".";
+    bool withJson = false;
+    bool withPng = false;
+    std::optional<std::string> summaryPath;
+    int jobs = 0;  // workers; 0 for every core
+};
+
+// True when the arguments ask for a run of many cases: more than one input,
+// a folder or a .jsonl file, or one of --out-dir, --with, --summary, --jobs.
+bool asksForManyCases(platform::Os& os, const std::vector<std::string>& args);
+
+// The arguments of a run of many cases; nullopt and `error` on a usage fault.
+std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& args, std::string& error);
+
+// Runs every case; messages of failed cases and the progress (on a terminal)
+// go to standard error. Returns the exit code; `error` holds a usage or file
+// fault that stopped the run before any case.
+int runManyCases(platform::Os& os, const platform::Settings& settings, const ManyOptions& options,
+                 std::string& error);
+
+}  // namespace batch

@@ -1,0 +1,201 @@
+// Many cases in one run: every output exactly the bytes of a single run of
+// its case, names that never collide, a summary in the order given, failed
+// cases reported without stopping the others, and the worst outcome as exit code.
+#include "batch/many.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "batch/batch.h"
+#include "platform/memory/memory_os.h"
+
+namespace batch {
+namespace {
+
+std::string caseText(const char* vehicle, const char* spans, const char* extra = "") {
+    return std::string(R"({"vehicle": ")") + vehicle + R"(", "spans": )" + spans + extra + "}";
+}
+
+struct ManyRun {
+    platform::MemoryOs os;
+    std::string error;
+    ManyRun() {
+        os.environment["SOURCE_DATE_EPOCH"] = "1710408360";
+        os.environment["BEAMROLL_ADAPTER"] = "cga";
+        os.addDirectory("out");
+    }
+    int run(const std::vector<std::string>& args) {
+        error.clear();
+        auto o = parseManyArguments(args, error);
+        if (!o) return kUsageOrFileError;
+        return runManyCases(os, platform::readSettings(os), *o, error);
+    }
+    // The outputs of a single run of one case, on a twin of their own.
+    std::map<std::string, std::string> single(const std::string& text) {
+        platform::MemoryOs one;
+        one.environment = os.environment;
+        one.addFile("case.json", text);
+        std::string e;
+        Options o;
+        o.casePath = "case.json";
+        o.reportPath = "x.RPT";
+        o.jsonPath = "x.json";
+        o.pngPath = "x.png";
+        int code = runCase(one, platform::readSettings(one), o, e);
+        EXPECT_TRUE(code == kDone || code == kMathsFault) << e;
+        return {{".RPT", one.contents("x.RPT")}, {".json", one.contents("x.json")}, {".png", one.contents("x.png")}};
+    }
+};
+
+TEST(ManyCases, EveryOutputIsTheSingleRunsBytes) {
+    ManyRun m;
+    const std::string a = caseText("a", R"([["40", "1", "0"], ["60", "1", "0"]])", R"(, "output": "SAME.OUT")");
+    const std::string b = caseText("h", R"([["100", "1", "0.5"]])", R"(, "impact": "Y", "output": "SAME.OUT")");
+    const std::string c = caseText("c", R"([["30", "1", "0"], ["30", "2", "0"], ["30", "1", "0"]])", R"(, "position": "35L")");
+    m.os.addDirectory("cases");
+    m.os.addFile("cases/two_span.json", a);
+    m.os.addFile("cases/notes.txt", "not a case");
+    m.os.addFile("list.jsonl", R"({"name": "l90", )" + b.substr(1) + "\n\n" + c + "\n");
+    ASSERT_EQ(m.run({"cases", "list.jsonl", "--out-dir", "out", "--with", "json,png", "--jobs", "3"}), kDone)
+        << m.error;
+    // The case's own "output" is no path here: both cases named SAME.OUT keep their reports.
+    EXPECT_FALSE(m.os.exists("SAME.OUT"));
+    const std::pair<std::string, std::string> expected[] = {{"two_span", a}, {"l90", b}, {"00003", c}};
+    for (const auto& [name, text] : expected) {
+        for (const auto& [ext, bytes] : m.single(text)) {
+            ASSERT_FALSE(bytes.empty()) << name << ext;
+            EXPECT_TRUE(m.os.contents("out/" + name + ext) == bytes) << name << ext;
+        }
+    }
+}
+
+TEST(ManyCases, TheSummaryListsEveryCaseInOrderWithItsOutcome) {
+    ManyRun m;
+    m.os.addFile("list.jsonl",
+                 caseText("a", R"([["40", "1", "0"], ["60", "1", "0"]])") + "\n" +
+                     R"({"name": "off", "vehicle": "a", "spans": [["40", "1", "0"]], "position": "200"})" + "\n" +
+                     R"({"name": "broken", "vehicle": )" + "\n" +
+                     R"({"name": "../escape", "vehicle": "a", "spans": [["40", "1", "0"]]})" + "\n");
+    EXPECT_EQ(m.run({"list.jsonl", "--out-dir", "out", "--summary", "out/summary.csv", "--jobs", "2"}),
+              kUsageOrFileError);
+    EXPECT_EQ(m.error, "");  // the run itself went through; its cases carry their faults
+    const std::string summary = m.os.contents("out/summary.csv");
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < summary.size();) {
+        size_t end = summary.find('\n', start);
+        lines.push_back(summary.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 6u) << summary;
+    EXPECT_EQ(lines[0],
+              "name,outcome,message,span,maxPositiveMoment,maxNegativeMoment,maxShear,deflectionCoefficient,"
+              "maxReaction,maxReactionSupport,maxReactionLocation");
+    // The HS 20-44 on 40 + 60 ft, as the README's worked example prints it
+    // (375.9, -447.9, 57.3, -1375.9 and 616.3, -447.9, 64.4, -3125.2).
+    auto field = [](const std::string& line, int n) {
+        size_t start = 0;
+        for (int k = 0; k < n; ++k) start = line.find(',', start) + 1;
+        return line.substr(start, line.find(',', start) - start);
+    };
+    EXPECT_EQ(field(lines[1], 0), "00001");
+    EXPECT_EQ(field(lines[1], 1), "done");
+    EXPECT_EQ(field(lines[1], 3), "1");
+    EXPECT_NEAR(std::stod(field(lines[1], 4)), 375.9, 0.05);
+    EXPECT_NEAR(std::stod(field(lines[1], 5)), -447.9, 0.05);
+    EXPECT_NEAR(std::stod(field(lines[1], 6)), 57.3, 0.05);
+    EXPECT_NEAR(std::stod(field(lines[1], 7)), -1375.9, 0.05);
+    EXPECT_EQ(field(lines[2], 3), "2");
+    EXPECT_NEAR(std::stod(field(lines[2], 4)), 616.3, 0.05);
+    EXPECT_NEAR(std::stod(field(lines[2], 7)), -3125.2, 0.05);
+    EXPECT_EQ(lines[3], "off,refused,Vehicle is OFF the bridge!,,,,,,,,");
+    EXPECT_EQ(lines[4], "00003,failed,list.jsonl line 3: not valid JSON,,,,,,,,");
+    EXPECT_EQ(lines[5], "00004,failed,\"the name \"\"../escape\"\" would leave the output folder\",,,,,,,,");
+    EXPECT_FALSE(m.os.exists("escape.RPT"));
+    EXPECT_TRUE(m.os.exists("out/00001.RPT"));
+    // Each failed case has its line on standard error, named.
+    EXPECT_EQ(m.os.standardError,
+              "beamroll-batch: off: Vehicle is OFF the bridge!\n"
+              "beamroll-batch: 00003: list.jsonl line 3: not valid JSON\n"
+              "beamroll-batch: 00004: the name \"../escape\" would leave the output folder\n");
+}
+
+TEST(ManyCases, JsonLinesSummaryAndTheWorstOutcome) {
+    ManyRun m;
+    m.os.addFile("ok.json", caseText("a", R"([["40", "1", "0"]])"));
+    m.os.addFile("refused.json", caseText("a", R"([["40", "0", "0"]])"));
+    EXPECT_EQ(m.run({"ok.json", "refused.json", "--out-dir", "out", "--summary", "s.jsonl"}), kRefused);
+    const std::string s = m.os.contents("s.jsonl");
+    auto first = nlohmann::json::parse(s.substr(0, s.find('\n')));
+    auto second = nlohmann::json::parse(s.substr(s.find('\n') + 1));
+    EXPECT_EQ(first["name"], "ok");
+    EXPECT_EQ(first["outcome"], "done");
+    EXPECT_EQ(first["spans"].size(), 1u);
+    EXPECT_EQ(first["maxReactionSupport"], 0.0);
+    EXPECT_EQ(second["outcome"], "refused");
+    EXPECT_EQ(second["message"], "Relative EI of span 1 must be > 0");
+    EXPECT_FALSE(second.contains("spans"));
+}
+
+TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        std::string error;
+    } rows[] = {
+        {"two cases of one name", {"a/x.json", "b/x.json", "--out-dir", "out"},
+         "two cases are named \"x\": their outputs would write over each other"},
+        {"an output over its case file", {"out/x.json", "--out-dir", "out", "--with", "json"},
+         "the output out/x.json would write over a case file"},
+        {"no output folder", {"a/x.json", "--out-dir", "nowhere"}, "--out-dir nowhere is not a folder"},
+        {"one case's options", {"a/x.json", "b/y.json", "-o", "r.RPT"},
+         "-o names the output of one case; for many cases use --out-dir and --with"},
+        {"an unknown output", {"a/x.json", "b/y.json", "--with", "pdf"}, "--with takes json and png, not \"pdf\""},
+        {"a summary of no known kind", {"a/x.json", "b/y.json", "--summary", "s.txt"},
+         "--summary names a .csv or a .jsonl file"},
+    };
+    for (const Row& r : rows) {
+        ManyRun m;
+        for (const char* dir : {"a", "b"}) m.os.addDirectory(dir);
+        for (const char* f : {"a/x.json", "b/x.json", "b/y.json", "out/x.json"})
+            m.os.addFile(f, caseText("a", R"([["40", "1", "0"]])"));
+        EXPECT_EQ(m.run(r.args), kUsageOrFileError) << r.what;
+        EXPECT_EQ(m.error, r.error) << r.what;
+        EXPECT_FALSE(m.os.exists("out/x.RPT")) << r.what;
+    }
+}
+
+TEST(ManyCases, ASummaryThatCannotBeWrittenKeepsTheOldOne) {
+    ManyRun m;
+    m.os.addFile("ok.json", caseText("a", R"([["40", "1", "0"]])"));
+    m.os.addFile("b.json", caseText("a", R"([["50", "1", "0"]])"));
+    m.os.addFile("s.csv", "the old summary\n");
+    m.os.inject(platform::MemoryOs::Op::Rename, "s.csv", platform::Fault::NoSpace);
+    EXPECT_EQ(m.run({"ok.json", "b.json", "--out-dir", "out", "--summary", "s.csv"}), kUsageOrFileError);
+    EXPECT_EQ(m.error, "cannot write s.csv: No space left on device");
+    EXPECT_EQ(m.os.contents("s.csv"), "the old summary\n");
+    for (const std::string& p : m.os.paths()) EXPECT_EQ(p.find(".tmp"), std::string::npos) << p;
+}
+
+TEST(ManyCases, WhatAsksForManyCases) {
+    platform::MemoryOs os;
+    os.addDirectory("cases");
+    struct Row {
+        std::vector<std::string> args;
+        bool many;
+    } rows[] = {
+        {{"a.json"}, false},
+        {{"a.json", "-o", "b.json"}, false},
+        {{"a.json", "b.json"}, true},
+        {{"cases"}, true},
+        {{"list.jsonl"}, true},
+        {{"a.json", "--out-dir", "o"}, true},
+        {{"a.json", "--summary", "s.csv"}, true},
+    };
+    for (const Row& r : rows) EXPECT_EQ(asksForManyCases(os, r.args), r.many) << r.args.size();
+}
+
+}  // namespace
+}  // namespace batch
