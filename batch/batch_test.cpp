@@ -191,7 +191,8 @@ TEST_F(BatchRun, UsageFaults) {
     EXPECT_EQ(run("a.json -o"), 2);
     fs::create_directory(dir / "adir");
     EXPECT_EQ(run("adir"), 2);
-    EXPECT_NE(err.find("cannot read adir: Is a directory"), std::string::npos) << err;
+    // A folder is a run of the cases in it; this one has none.
+    EXPECT_NE(err.find("adir holds no case files (*.json)"), std::string::npos) << err;
 }
 
 // A destination that cannot take a file is found before anything is written,

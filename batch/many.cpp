@@ -116,6 +116,10 @@ bool addFolder(platform::Os& os, const std::string& dir, CaseList& list, std::st
     for (const auto& e : entries)
         if (e.kind == platform::PathKind::Regular && endsWith(e.name, ".json")) names.push_back(e.name);
     std::sort(names.begin(), names.end());
+    if (names.empty()) {
+        error = shownPath(dir) + " holds no case files (*.json)";
+        return false;
+    }
     for (const std::string& n : names) list.cases.push_back({baseName(n), platform::pathIn(dir, n), 0, {}, ""});
     return true;
 }
