@@ -5,15 +5,12 @@
 // begins with the MZ signature; any other file is left untouched, named in a
 // message on standard error and makes the exit code 1. Every stamp is read
 // back and verified. Exit code: 0 all stamped, 1 a file failed, 2 no file named.
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "sumguard/checksum.h"
 #include "sumguard/dos_find.h"
+#include "sumguard/system.h"
 
 namespace {
 
@@ -22,10 +19,14 @@ using namespace sumguard;
 constexpr size_t kBufferLength = 8192;
 
 std::string whyNotFound(const std::string& name) {
-    const std::string base = name.substr(name.find_last_of("/\\") + 1);
-    if (isHiddenName(base)) return "hidden file (its name begins with \".\"), not stamped";
-    struct stat st {};
-    if (stat(name.c_str(), &st) == 0) return "not a regular file";
+    const sys::Entry entry = sys::entryAt(name);
+    if (entry.hidden)
+#ifdef _WIN32
+        return "hidden file (hidden or system attribute), not stamped";
+#else
+        return "hidden file (its name begins with \".\"), not stamped";
+#endif
+    if (entry.kind != sys::Kind::Missing) return "not a regular file";
     return "no such file";
 }
 
@@ -33,10 +34,11 @@ std::string whyNotFound(const std::string& name) {
 std::optional<std::string> unstampableReason(const std::string& name) {
     const std::optional<std::string> path = findProgramFile(name);
     if (!path) return whyNotFound(name);
-    std::ifstream in(*path, std::ios::binary);
-    char header[kMinStampedSize] = {};
-    if (!in.read(header, sizeof header)) return "shorter than an MZ header's first 20 bytes, or unreadable";
-    const std::string signature(header, 2);
+    sys::File file;
+    uint8_t header[kMinStampedSize] = {};
+    const std::optional<size_t> got = file.open(*path, false) ? file.readAt(header, sizeof header, 0) : std::nullopt;
+    if (!got || *got != sizeof header) return "shorter than an MZ header's first 20 bytes, or unreadable";
+    const std::string signature(reinterpret_cast<const char*>(header), 2);
     if (signature != "MZ" && signature != "ZM") return "not an MZ program file";
     return std::nullopt;
 }
@@ -52,14 +54,16 @@ std::optional<std::string> stamp(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mzstamp FILE...\n");
+    const std::vector<std::string> args = sys::arguments(argc, argv);
+    const std::string eol(sys::kLineEnd);
+    if (args.size() < 2) {
+        sys::writeStandardError("usage: mzstamp FILE..." + eol);
         return 2;
     }
     int code = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (const std::optional<std::string> failure = stamp(argv[i])) {
-            std::fprintf(stderr, "mzstamp: %s: %s\n", argv[i], failure->c_str());
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (const std::optional<std::string> failure = stamp(args[i])) {
+            sys::writeStandardError("mzstamp: " + args[i] + ": " + *failure + eol);
             code = 1;
         }
     }
