@@ -24,7 +24,8 @@
 #            report/output_test (sys/resource.h), batch/batch_test
 #            (fork/WIFEXITED), entry/vehicles_test, platform/font_test,
 #            platform/graphics_screen_test (std::filesystem::path is wide on
-#            Windows: path.c_str() is not a const char*).
+#            Windows: path.c_str() is not a const char*), platform/cp437_test
+#            (it tests parseAdapter of pc.cpp as well).
 
 set(BEAMROLL_WINDOWS ON)
 
@@ -39,6 +40,9 @@ foreach(t gtest gtest_main gmock gmock_main)
     add_library(GTest::${t} ALIAS ${t})
   endif()
 endforeach()
+
+# zlib linked in (libz-mingw-w64-dev), so the programs need no zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # Header-only libraries from the host's /usr/include, without putting
 # /usr/include itself (glibc's headers) on the include path.
