@@ -93,7 +93,7 @@ ExternalProject_Add(host_tools
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBEAMROLL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${host_tools_dir}/mzstamp ${host_tools_dir}/xwd_compare)
+  BUILD_BYPRODUCTS ${host_tools_dir}/mzstamp ${host_tools_dir}/xwd_compare ${host_tools_dir}/sumguard)
 set(BEAMROLL_HOST_MZSTAMP ${host_tools_dir}/mzstamp)
 set(BEAMROLL_HOST_XWD_COMPARE ${host_tools_dir}/xwd_compare)
 

@@ -57,10 +57,13 @@ namespace {
 std::atomic<ConsoleBackend*> active{nullptr};
 
 BOOL WINAPI controlHandler(DWORD event) {
-    // Ctrl-C arrives as a key (processed input is off); Ctrl-Break, closing
-    // the window, logoff and shutdown end the program: give the console back.
+    // Ctrl-C is a key (processed input is off); should the system still
+    // signal it (wine does, from a Unix terminal), it is ignored here.
+    if (event == CTRL_C_EVENT) return TRUE;
+    // Ctrl-Break, closing the window, logoff and shutdown end the program:
+    // give the console back first; the default handler then ends the process.
     if (ConsoleBackend* b = active.load()) b->restore(false);
-    return event == CTRL_C_EVENT;  // others: the default handler ends the process
+    return FALSE;
 }
 
 void restoreAtExit() {
@@ -193,6 +196,9 @@ void ConsoleBackend::waitUntilFits() {
 
 void ConsoleBackend::readEvents(bool wait, int timeoutMs) {
     if (window_) GraphicsWindow::pumpMessages();
+    // A zero wait lets a console that reads its terminal on demand (wine's)
+    // take in what was typed before it is counted.
+    WaitForSingleObject(input_, 0);
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(input_, &waiting)) waiting = 0;
     if (waiting == 0 && wait) {
