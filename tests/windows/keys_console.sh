@@ -1,6 +1,7 @@
 # Every key the program knows reaches the Win32 console backend and is
 # decoded to its key text: beamroll-keytest.exe under wine in tmux. At the
 # end the user's screen buffer is back, with the last screen written into it.
+# A console smaller than 80 x 25 gets the notice the terminal shows.
 source "$SOURCE_DIR/tests/windows/lib.sh"
 KEYTEST="$BUILD_DIR/platform/win32/beamroll-keytest.exe"
 [ -f "$KEYTEST" ] || { echo "FAIL: $KEYTEST not built" >&2; exit 1; }
@@ -38,3 +39,10 @@ for mode in "" "--poll"; do
     screen_text | grep -A30 -xF "done" | grep -qF "[exited 0]" || fail "${mode:-wait}: last screen gone"
     echo "ok: ${mode:-wait}"
 done
+
+# Too small a console: the notice, in the terminal's words, and no screen.
+start_wine_sized 70 20 "$KEYTEST"
+wait_for "BEAMROLL needs a terminal of at least 80 x 25 characters; this one is" 30
+expect_line "70 x 20. Please enlarge it."
+screen_text | grep -qF "BEAMROLL key test" && fail "the screen was drawn into a console too small for it"
+echo "ok: size notice"

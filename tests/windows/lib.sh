@@ -14,16 +14,33 @@ wine_command() {
     printf ' %q' "$@"
 }
 
-# start_wine PROGRAM.EXE [args]: in an 80 x 25 pane, in the current
-# directory; afterwards the pane shows "[exited STATUS]" and stays open.
-start_wine() {
+# The pane's script: the program in the current directory, then
+# "[exited STATUS]", and the pane stays open.
+write_run_script() {
     cat >"$E2E_DIR/run.sh" <<RUN
 cd $(printf %q "$PWD")
 $(wine_command "$@")
 echo "[exited \$?]"
 sleep 30
 RUN
+}
+
+# start_wine PROGRAM.EXE [args]: in an 80 x 25 pane.
+start_wine() {
+    write_run_script "$@"
     start_program "bash $E2E_DIR/run.sh"
+}
+
+# start_wine_sized COLUMNS ROWS PROGRAM.EXE [args]: in a pane of that size.
+start_wine_sized() {
+    local columns=$1 rows=$2
+    shift 2
+    write_run_script "$@"
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_RUN=$((E2E_RUN + 1))
+    E2E_SOCKET="${E2E_BASE}_$E2E_RUN"
+    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x "$columns" -y "$rows" -c "$E2E_DIR" \
+        "env TERM=tmux-256color bash $E2E_DIR/run.sh"
 }
 
 # expect_line TEXT [seconds]: a whole line of the screen equals TEXT.
