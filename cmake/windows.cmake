@@ -29,6 +29,10 @@
 
 set(BEAMROLL_WINDOWS ON)
 
+# mingw-w64's GCC 12 warns falsely on "text" + std::string at -O3 (its
+# -Wrestrict sees an impossible overlap inside std::string's copy).
+add_compile_options(-Wno-restrict)
+
 # ---- dependencies
 # GoogleTest from the sources Debian's googletest package ships (libgtest-dev
 # depends on it); Debian has no mingw build of it.

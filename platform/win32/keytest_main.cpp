@@ -23,7 +23,10 @@ void putAt(TextScreen& s, int row, int column, const std::string& text, uint8_t 
 
 std::string codesOf(const std::string& key) {
     std::string out;
-    for (unsigned char c : key) out += (out.empty() ? "" : " ") + std::to_string(c);
+    for (unsigned char c : key) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(c);
+    }
     return out;
 }
 

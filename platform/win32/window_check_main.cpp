@@ -52,7 +52,10 @@ bool writePbm(const platform::GraphicsScreen& g, const std::string& path) {
 
 std::string codesOf(const std::string& key) {
     std::string out;
-    for (unsigned char c : key) out += (out.empty() ? "" : " ") + std::to_string(c);
+    for (unsigned char c : key) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(c);
+    }
     return out;
 }
 
