@@ -2,7 +2,8 @@
 // its key text ("0 59" for F1), to check the console backend's key decoding
 // by hand or from a script (under wine in tmux). Two q in a row end it. With
 // --poll it reads keys by polling, as the program's readKey does; with
-// --picture it first shows a test picture in the graphics window until a key.
+// --picture it first shows a test picture in the graphics window until a
+// key, and lists that key first ("picture: CODES").
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     platform::ConsoleBackend console;
     bool poll = false;
     TextScreen screen;
+    std::vector<std::string> history;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--poll") == 0) poll = true;
         if (std::strcmp(argv[i], "--picture") == 0) {
@@ -56,10 +58,9 @@ int main(int argc, char** argv) {
             g.drawLine(0, 0, g.width() - 1, g.height() - 1);
             g.drawText(2, 3, "BEAMROLL key test");
             console.presentGraphics(g);
-            console.waitKey();
+            history.push_back("picture: " + codesOf(console.waitKey()));
         }
     }
-    std::vector<std::string> history;
     int qs = 0;
     for (;;) {
         draw(screen, history);

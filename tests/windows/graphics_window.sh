@@ -1,6 +1,9 @@
 # The graphics window under Xvfb: a screenshot of beamroll-window-check.exe's
 # test picture shows exactly its pixels in the 4:3 picture area (xwd_compare),
-# and keys typed into the window arrive as the PC's key texts.
+# and keys typed into the window arrive as the PC's key texts. Then the
+# console backend with it (beamroll-keytest.exe --picture in tmux): the window
+# opens with the graphics screen, a key typed into it reaches the program's
+# key reading, and the window closes when the text screen comes back.
 source "$SOURCE_DIR/tests/windows/lib.sh"
 CHECK="$BUILD_DIR/platform/win32/beamroll-window-check.exe"
 [ -f "$CHECK" ] || fail "$CHECK not built"
@@ -14,10 +17,12 @@ done
 [ -n "$display" ] || fail "no free X display"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-unset WINEPREFIX
+# A prefix of our own: this one knows the display.
+export WINEPREFIX="$E2E_DIR/prefix"
 check=""
 window_cleanup() {
     [ -z "$check" ] || kill "$check" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     e2e_cleanup
@@ -64,3 +69,32 @@ want=$(for row in "${KEYS[@]}"; do echo "${row#*|}"; done | paste -sd'|')
 wait "$check" || fail "beamroll-window-check ended with $?"
 check=""
 echo "ok: graphics window"
+
+# The console backend: console in tmux, its graphics window on the display.
+KEYTEST="$BUILD_DIR/platform/win32/beamroll-keytest.exe"
+cat >"$E2E_DIR/run.sh" <<RUN
+env DISPLAY=$display $(printf %q "$WINE_RUN") $(printf %q "$KEYTEST") --picture
+echo "[exited \$?]"
+sleep 30
+RUN
+start_program "bash $E2E_DIR/run.sh"
+id=""
+for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null | head -1) && [ -n "$id" ] && break
+    sleep 0.2
+done
+[ -n "$id" ] || fail "the console backend opened no graphics window"
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+sleep 0.3
+xdotool key F1
+expect_line "picture: 0 59"
+for _ in $(seq 40); do
+    [ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] && break
+    sleep 0.25
+done
+[ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] || fail "the graphics window stayed open"
+keys a
+expect_line "#2: 97"
+keys q q
+wait_for "[exited 0]" 20
+echo "ok: console backend with its graphics window"
