@@ -74,15 +74,18 @@ set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 6
 # A test program run under wine as one test (all its cases in one start).
 function(beamroll_emulated_test target)
   add_test(NAME ${target} COMMAND ${target} ${ARGN} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # No display: a console test must not depend on an X server being there.
   set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
-    ENVIRONMENT "WINEPREFIX=${BEAMROLL_WINE_PREFIX};WINEDEBUG=-all")
+    ENVIRONMENT "WINEPREFIX=${BEAMROLL_WINE_PREFIX};WINEDEBUG=-all"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
 endfunction()
 
 # A test script run on the host that starts Windows programs itself.
 function(beamroll_wine_script name script)
   add_test(NAME ${name} COMMAND bash ${script} ${ARGN})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
-    ENVIRONMENT "WINEPREFIX=${BEAMROLL_WINE_PREFIX};WINEDEBUG=-all;BUILD_DIR=${CMAKE_BINARY_DIR};SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run")
+    ENVIRONMENT "WINEPREFIX=${BEAMROLL_WINE_PREFIX};WINEDEBUG=-all;BUILD_DIR=${CMAKE_BINARY_DIR};SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
 endfunction()
 
 # ---- tools for the build machine
