@@ -183,6 +183,25 @@ TEST_F(Win32OsTest, ListingShowsKindsAndTheHiddenAndSystemAttributes) {
     }
 }
 
+bool underWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+TEST_F(Win32OsTest, SymbolicLinkIsFollowedToItsTarget) {
+    // wine 8 makes the link but cannot open or stat through it.
+    if (underWine()) GTEST_SKIP() << "wine does not follow the symbolic links it makes";
+    ASSERT_TRUE(write(at("TARGET.RPT"), WriteMode::CreateNew, "report").ok());
+    if (!CreateSymbolicLinkW(widen(at("LINK.RPT")).c_str(), widen(at("TARGET.RPT")).c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "no symbolic links here: " << win32::errorMessage(GetLastError());
+    const PathInfo info = os.pathInfo(at("LINK.RPT"));
+    EXPECT_TRUE(info.symbolicLink);
+    EXPECT_EQ(info.kind, PathKind::Regular);
+    EXPECT_EQ(read(at("LINK.RPT")), "report");
+    const std::string resolved = os.resolveLinks(at("LINK.RPT"));
+    EXPECT_EQ(os.pathInfo(resolved).symbolicLink, false) << resolved;
+    EXPECT_EQ(read(resolved), "report") << resolved;
+    EXPECT_EQ(os.resolveLinks(at("TARGET.RPT")), at("TARGET.RPT"));
+}
+
 TEST_F(Win32OsTest, ReadOnlyFileIsNotWritable) {
     ASSERT_TRUE(write(at("RO.RPT"), WriteMode::CreateNew, "x").ok());
     SetFileAttributesW(widen(at("RO.RPT")).c_str(), FILE_ATTRIBUTE_READONLY);
