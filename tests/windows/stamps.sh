@@ -7,22 +7,31 @@ source "$SOURCE_DIR/tests/windows/lib.sh"
 SUMGUARD="$BUILD_DIR/sumguard/SUMGUARD.EXE"
 MZSTAMP="$BUILD_DIR/sumguard/MZSTAMP.EXE"
 for f in "$SUMGUARD" "$MZSTAMP" "$HOST_SUMGUARD"; do [ -f "$f" ] || fail "$f not built"; done
+# Every shipped program that is built (BEAMROLL.EXE and BEAMROLL-BATCH.EXE
+# once they build for Windows).
+programs=()
+for p in startup/BEAMROLL.EXE batch/BEAMROLL-BATCH.EXE sumguard/SUMGUARD.EXE sumguard/MZSTAMP.EXE; do
+    [ -f "$BUILD_DIR/$p" ] && programs+=("$BUILD_DIR/$p")
+done
 
 work="$E2E_DIR/programs"
 mkdir -p "$work"
-cp "$SUMGUARD" "$MZSTAMP" "$work/"
+cp "${programs[@]}" "$work/"
 cd "$work"
 ok=$'\xE2\x88\x9A' changed=$'\xC2\xBF'
 
-# Windows sumguard, directory mode, to a pipe.
-out=$("$WINE_RUN" "$SUMGUARD" | od -An -c | tr -s ' \n' ' ')
-want=$(printf '\r\nMZSTAMP.EXE  %s\r\nSUMGUARD.EXE %s\r\n\r\n' "$ok" "$ok" | od -An -c | tr -s ' \n' ' ')
-want2=$(printf '\r\nSUMGUARD.EXE %s\r\nMZSTAMP.EXE  %s\r\n\r\n' "$ok" "$ok" | od -An -c | tr -s ' \n' ' ')
-[ "$out" = "$want" ] || [ "$out" = "$want2" ] || fail "SUMGUARD.EXE listing: [$out]"
+# Windows sumguard, directory mode, to a pipe: an empty line, one line per
+# program (name in 12 columns, a blank, the mark), an empty line; CR LF.
+"$WINE_RUN" "$SUMGUARD" >"$E2E_DIR/listing.txt" || fail "SUMGUARD.EXE: exit $?"
+[ "$(head -c 2 "$E2E_DIR/listing.txt" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "listing starts without an empty line"
+[ "$(grep -c $'\r$' "$E2E_DIR/listing.txt")" -eq $((${#programs[@]} + 2)) ] || fail "listing: $(cat -A "$E2E_DIR/listing.txt")"
 # The Linux sumguard agrees.
 "$HOST_SUMGUARD" >"$E2E_DIR/host.txt" || fail "host sumguard: exit $?"
-grep -qxF "SUMGUARD.EXE $ok" "$E2E_DIR/host.txt" || fail "host sumguard on SUMGUARD.EXE: $(cat "$E2E_DIR/host.txt")"
-grep -qxF "MZSTAMP.EXE  $ok" "$E2E_DIR/host.txt" || fail "host sumguard on MZSTAMP.EXE: $(cat "$E2E_DIR/host.txt")"
+for p in "${programs[@]}"; do
+    name=$(printf '%-12s' "$(basename "$p")")
+    grep -qxF "$name $ok"$'\r' "$E2E_DIR/listing.txt" || fail "SUMGUARD.EXE on $name: $(cat "$E2E_DIR/listing.txt")"
+    grep -qxF "$name $ok" "$E2E_DIR/host.txt" || fail "host sumguard on $name: $(cat "$E2E_DIR/host.txt")"
+done
 
 # One changed byte: ¿ from both, exit 1; the stamp itself untouched.
 cp MZSTAMP.EXE CHANGED.EXE
