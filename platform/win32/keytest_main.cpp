@@ -35,6 +35,8 @@ void draw(TextScreen& s, const std::vector<std::string>& history) {
     for (int r = 1; r <= s.rows(); ++r)
         for (int c = 1; c <= platform::kColumns; ++c) s.at(r, c) = Cell{};
     putAt(s, 1, 1, " BEAMROLL key test: every key as its codes; q twice ends ", platform::makeAttr(0, 7));
+    // Code page 437 glyphs, to see the cells' characters: a frame, the check mark, a face, an arrow.
+    putAt(s, 2, 60, "\xC9\xCD\xBB \xFB \x01 \x10 \xB0\xB1\xB2", platform::makeAttr(14, 1));
     const int first = 3, last = 24;
     size_t shown = std::min(history.size(), size_t(last - first + 1));
     for (size_t i = 0; i < shown; ++i)

@@ -22,6 +22,12 @@ for mode in "" "--poll"; do
     # shellcheck disable=SC2086
     start_wine "$KEYTEST" $mode
     wait_for "BEAMROLL key test" 30
+    # The cells: code page 437 glyphs, the PC colours (yellow on blue; the title reversed).
+    screen_row 2 | grep -qF "╔═╗ √ ☺ ► ░▒▓" || fail "code page 437 glyphs: $(screen_row 2)"
+    tmux -L "$E2E_SOCKET" capture-pane -p -e -t 0 | sed -n 2p | grep -q $'\e\[[0-9;]*\(93\|33\|1;33\)[;m]' ||
+        fail "row 2 is not yellow: $(tmux -L "$E2E_SOCKET" capture-pane -p -e -t 0 | sed -n 2p | cat -v)"
+    tmux -L "$E2E_SOCKET" capture-pane -p -e -t 0 | sed -n 1p | grep -q $'\e\[30m\e\[47m BEAMROLL' ||
+        fail "the title is not black on white"
     n=0
     for row in "${KEYS[@]}"; do
         key=${row%%|*} codes=${row#*|}
