@@ -1,6 +1,7 @@
 // A helper program for the Win32 OS interface tests, started by them:
 //   os_test_child echo              copies standard input to standard output
 //   os_test_child print             writes "a\r\nb\n" through the OS interface, then "c\n" through printf
+//   os_test_child terminal          writes "terminal" or "not a terminal": what its standard error is
 //   os_test_child sleep S PIDFILE   writes its process id to PIDFILE, then sleeps S seconds
 //   os_test_child tree S PIDFILE    starts "sleep S PIDFILE" as its own child, then sleeps S seconds
 #include <windows.h>
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         platform::hostOs().writeStandardOutput("a\r\nb\n");
         std::printf("c\n");
         std::fflush(stdout);
+        return 0;
+    }
+    if (what == "terminal") {
+        platform::Os& os = platform::hostOs();
+        os.writeStandardOutput(os.standardErrorIsTerminal() ? "terminal" : "not a terminal");
         return 0;
     }
     if (argc < 4) return 2;

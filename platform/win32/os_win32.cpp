@@ -365,8 +365,9 @@ Status Win32Os::writeStandardError(std::string_view bytes) {
 }
 
 bool Win32Os::standardErrorIsTerminal() {
+    // A console handle; _isatty would also say yes for NUL and COM1 (any character device).
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0 || _isatty(_fileno(stderr));
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
 CommandResult Win32Os::runCommand(const std::string& command, std::string_view input, int timeoutSeconds) {

@@ -10,7 +10,8 @@
 // names the device in every folder; pathInfo says Device and readFile never
 // opens one. A command runs as `cmd.exe /d /s /c "command"` in a job object,
 // so that its time limit ends the whole tree it started. The standard
-// streams are written with WriteFile on their handles, bytes as given.
+// streams are written with WriteFile on their handles, bytes as given;
+// standard error is a terminal when it is a console.
 #pragma once
 
 #include <string>

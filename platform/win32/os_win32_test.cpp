@@ -235,6 +235,12 @@ TEST_F(Win32OsTest, StandardOutputIsBytesAlsoThroughTheRuntime) {
     EXPECT_EQ(r.output, "a\r\nb\nc\n") << "no CR added before LF";
 }
 
+TEST_F(Win32OsTest, StandardErrorIsATerminalOnlyOnAConsole) {
+    EXPECT_EQ(os.runCommand("\"" + childProgram() + "\" terminal", "", 30).output, "not a terminal") << "a pipe";
+    EXPECT_EQ(os.runCommand("\"" + childProgram() + "\" terminal 2>NUL", "", 30).output, "not a terminal")
+        << "the NUL device";
+}
+
 bool processRunning(DWORD pid) {
     HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
     if (h == nullptr) return false;

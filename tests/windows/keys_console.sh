@@ -52,3 +52,10 @@ wait_for "BEAMROLL needs a terminal of at least 80 x 25 characters; this one is"
 expect_line "70 x 20. Please enlarge it."
 screen_text | grep -qF "BEAMROLL key test" && fail "the screen was drawn into a console too small for it"
 echo "ok: size notice"
+
+# On the console, standard error is a terminal (for the messages that only a
+# person at a terminal should get).
+start_wine "$BUILD_DIR/platform/win32/os_test_child.exe" terminal
+wait_for "[exited 0]" 20
+screen_text | grep -q "^terminal" || fail "standard error on the console is not a terminal"
+echo "ok: standard error on the console"
