@@ -54,15 +54,17 @@ struct GraphicsWindowAccess {
                 return 0;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN: {
-                // F10 is a system key: taken here, it never opens the system menu.
+                // F10 is a system key: taken here, it never opens the system
+                // menu. Keys with Alt stay the system's (Alt-F4 closes).
                 const uint16_t vk = uint16_t(wParam);
+                const bool alt = (lParam & (1 << 29)) != 0;
+                if (message == WM_SYSKEYDOWN && alt) break;
                 if (win32::decodedByVirtualKey(vk)) {
                     const int repeat = std::max(1, int(lParam & 0xFFFF));
                     const std::string key = win32::decodeKey({vk, 0, shift(), ctrl()});
                     for (int i = 0; i < repeat && !key.empty(); ++i) self->sink_(key);
                     return 0;
                 }
-                if (message == WM_SYSKEYDOWN && vk == VK_F4) break;  // Alt-F4 closes
                 return message == WM_KEYDOWN ? 0 : DefWindowProcW(hwnd, message, wParam, lParam);
             }
             case WM_CHAR: {

@@ -2,8 +2,8 @@
 # test picture shows exactly its pixels in the 4:3 picture area (xwd_compare),
 # and keys typed into the window arrive as the PC's key texts. Then the
 # console backend with it (beamroll-keytest.exe --picture in tmux): the window
-# opens with the graphics screen, a key typed into it reaches the program's
-# key reading, and the window closes when the text screen comes back.
+# opens with the graphics screen, closing it (Alt-F4) reaches the program's
+# key reading as Esc, and the window goes when the text screen comes back.
 source "$SOURCE_DIR/tests/windows/lib.sh"
 CHECK="$BUILD_DIR/platform/win32/beamroll-window-check.exe"
 [ -f "$CHECK" ] || fail "$CHECK not built"
@@ -86,8 +86,8 @@ done
 [ -n "$id" ] || fail "the console backend opened no graphics window"
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
 sleep 0.3
-xdotool key F1
-expect_line "picture: 0 59"
+xdotool key alt+F4
+expect_line "picture: 27"
 for _ in $(seq 40); do
     [ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] && break
     sleep 0.25
