@@ -13,11 +13,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "analysis/beam.h"
 #include "analysis/envelopes.h"
 #include "bridge/bridgedata.h"
+
+// The coprocessor path computes in the x87 extended format (64 mantissa
+// bits). A compiler whose long double is a plain double (MSVC) cannot build it.
+static_assert(std::numeric_limits<long double>::digits >= 64,
+              "long double must be the x87 80-bit type (GCC or Clang on x86-64, mingw-w64)");
 
 namespace analysis {
 

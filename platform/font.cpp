@@ -5,6 +5,10 @@
 #include <memory>
 #include <mutex>
 
+#ifdef BEAMROLL_EMBEDDED_FONTS
+#include "platform/embedded_fonts.h"
+#endif
+
 #ifndef BEAMROLL_CONSOLEFONTS_DIR
 #define BEAMROLL_CONSOLEFONTS_DIR "/usr/share/consolefonts"
 #endif
@@ -37,6 +41,26 @@ size_t decodeUtf8(std::string_view b, size_t at, char32_t& cp) {
     }
     return n;
 }
+
+#ifdef BEAMROLL_EMBEDDED_FONTS
+// The bytes of a gzip file held in memory, at most 4 MB of them.
+bool gunzip(std::string_view in, std::string& out) {
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = uInt(in.size());
+    char chunk[16384];
+    int status = Z_OK;
+    while (status == Z_OK && out.size() < (4u << 20)) {
+        z.next_out = reinterpret_cast<Bytef*>(chunk);
+        z.avail_out = sizeof chunk;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - z.avail_out);
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END;
+}
+#endif
 
 }  // namespace
 
@@ -171,10 +195,17 @@ const ConsoleFont* cellFont(int cellHeight) {
     Slot* slot = cellHeight == 8 ? &eight : cellHeight == 14 ? &fourteen : nullptr;
     if (!slot) return nullptr;
     std::call_once(slot->once, [&] {
+#ifdef BEAMROLL_EMBEDDED_FONTS
+        // Built into the program (Windows has no console fonts to read).
+        std::string bytes;
+        std::optional<ConsoleFont> f;
+        if (gunzip(embeddedFontFile(cellHeight), bytes)) f = ConsoleFont::parse(bytes);
+#else
         std::string path = std::string(BEAMROLL_CONSOLEFONTS_DIR) +
                            (cellHeight == 8 ? "/Uni2-VGA8.psf.gz" : "/Uni2-VGA14.psf.gz");
-        if (auto f = ConsoleFont::load(path); f && f->height() == cellHeight)
-            slot->font = std::make_unique<ConsoleFont>(std::move(*f));
+        std::optional<ConsoleFont> f = ConsoleFont::load(path);
+#endif
+        if (f && f->height() == cellHeight) slot->font = std::make_unique<ConsoleFont>(std::move(*f));
     });
     return slot->font.get();
 }

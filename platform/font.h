@@ -5,7 +5,8 @@
 // per pixel row, bit 7 the leftmost pixel. With a Unicode table the glyph of
 // a character is found through the table, else by its code as glyph index.
 // cellFont gives the shared font of a character-cell height (8 or 14 rows),
-// read once from the system's console fonts; nullptr when it cannot be read.
+// read once from the system's console fonts (on Windows: the same files,
+// built into the program); nullptr when it cannot be read.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "sumguard/test_support.h"
 
@@ -151,17 +153,27 @@ TEST_F(ChecksumTest, StoredWordNeverEntersItsOwnSum) {
 
 TEST_F(ChecksumTest, HiddenFileIsNotFoundInAnyModeAndStaysUnchanged) {
     const Bytes bytes = test::patternBytes(500, 5);
-    const std::string path = file(".HIDDEN.EXE", bytes);
-    EXPECT_EQ(verify(path), 0);
-    EXPECT_EQ(stamp(path), 0);
-    EXPECT_EQ(compute(path), 0);
-    EXPECT_EQ(test::readBytes(path), bytes);
+    for (bool system : {false, true}) {
+        if (system && test::kPosixFileSystem) continue;  // the system attribute is Windows's
+        const std::string path = file(test::hiddenName(system ? "SYSTEM.EXE" : "HIDDEN.EXE"), bytes);
+        test::markHidden(path, system);
+        EXPECT_EQ(verify(path), 0) << path;
+        EXPECT_EQ(stamp(path), 0) << path;
+        EXPECT_EQ(compute(path), 0) << path;
+        EXPECT_EQ(test::readBytes(path), bytes) << path;
+    }
 }
 
 TEST_F(ChecksumTest, NamesThatAreNotRegularFilesGiveZeroWithoutOpening) {
-    ASSERT_EQ(mkdir((dir / "DIR.EXE").c_str(), 0755), 0);
+    ASSERT_TRUE(test::makeDirectory(dir / "DIR.EXE"));
+#ifdef _WIN32
+    // Device names: opening them would reach the device.
+    const char* const names[] = {"DIR.EXE", "NUL", "CON.EXE", "COM1", "MISSING.EXE", ""};
+#else
     ASSERT_EQ(mkfifo((dir / "FIFO.EXE").c_str(), 0644), 0);  // opening it would wait for a writer
-    for (const char* name : {"DIR.EXE", "FIFO.EXE", "MISSING.EXE", ""}) {
+    const char* const names[] = {"DIR.EXE", "FIFO.EXE", "MISSING.EXE", ""};
+#endif
+    for (const char* name : names) {
         const std::string path = dir / name;
         EXPECT_EQ(verify(path), 0) << name;
         EXPECT_EQ(stamp(path), 0) << name;
@@ -198,7 +210,14 @@ TEST_F(ChecksumTest, UnusableBufferGivesZero) {
 }
 
 TEST_F(ChecksumTest, ReadOnlyFileIsNotStamped) {
+#ifdef _WIN32
+    // On Windows the read-only attribute holds for everyone; wine keeps it
+    // as a Unix permission, which does not hold for root.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+        GTEST_SKIP() << "under wine the read-only attribute is a Unix permission";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+#endif
     const Bytes bytes = test::patternBytes(200, 10);
     const std::string path = file("RO.EXE", bytes);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);

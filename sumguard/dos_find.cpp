@@ -1,9 +1,6 @@
 #include "sumguard/dos_find.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <memory>
+#include "sumguard/system.h"
 
 namespace sumguard {
 namespace {
@@ -12,29 +9,17 @@ char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : 
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
-enum class Kind { directory, regularFile };
-
-bool hasKind(const std::string& path, Kind kind) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return false;  // follows links, like opening would
-    return kind == Kind::directory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-}
-
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-// `prefix` is "" for the current directory, else a path ending in "/".
-std::optional<std::string> findEntry(const std::string& prefix, const std::string& part, Kind kind) {
-    if (hasKind(prefix + part, kind)) return prefix + part;
-    DirHandle dir(opendir(prefix.empty() ? "." : prefix.c_str()));
-    if (!dir) return std::nullopt;
-    while (const dirent* e = readdir(dir.get())) {
-        const std::string entry = e->d_name;
-        if (entry != part && sameDosName(entry, part) && hasKind(prefix + entry, kind))
-            return prefix + entry;
-    }
+// `prefix` is "" for the current directory, else a path ending in "/". An
+// entry spelled as asked wins (on Windows that lookup already ignores letter
+// case and gives the spelling on disk); else the first match in directory
+// order. Only an entry of the wanted kind counts.
+std::optional<sys::Entry> findEntry(const std::string& prefix, const std::string& part, sys::Kind kind) {
+    const sys::Entry exact = sys::entryAt(prefix + part);
+    if (exact.kind == kind) return exact;
+    const std::optional<std::vector<sys::Entry>> entries = sys::listDirectory(prefix.empty() ? "." : prefix);
+    if (!entries) return std::nullopt;
+    for (const sys::Entry& e : *entries)
+        if (e.name != part && e.kind == kind && sameDosName(e.name, part)) return e;
     return std::nullopt;
 }
 
@@ -67,31 +52,33 @@ bool isHiddenName(std::string_view name) { return !name.empty() && name.front() 
 std::optional<std::string> findProgramFile(const std::string& name) {
     const std::vector<std::string> parts = splitPath(name);
     const std::string& fileName = parts.back();
-    if (fileName.empty() || isHiddenName(fileName)) return std::nullopt;
+    if (fileName.empty()) return std::nullopt;
 
+    // A leading separator is the root; on Windows a leading drive ("C:") is
+    // kept as the first part.
     std::string prefix = (!name.empty() && isSeparator(name.front())) ? "/" : "";
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         const std::string& part = parts[i];
         if (part.empty()) continue;  // leading or doubled separator
-        if (part == "." || part == "..") {
+        if (part == "." || part == ".." || (i == 0 && part.size() == 2 && part[1] == ':')) {
             prefix += part + "/";
             continue;
         }
-        std::optional<std::string> dir = findEntry(prefix, part, Kind::directory);
+        std::optional<sys::Entry> dir = findEntry(prefix, part, sys::Kind::Directory);
         if (!dir) return std::nullopt;
-        prefix = *dir + "/";
+        prefix += dir->name + "/";
     }
-    return findEntry(prefix, fileName, Kind::regularFile);
+    const std::optional<sys::Entry> file = findEntry(prefix, fileName, sys::Kind::Regular);
+    if (!file || file->hidden) return std::nullopt;
+    return prefix + file->name;
 }
 
 std::optional<std::vector<std::string>> listProgramFiles(const std::string& dir) {
-    DirHandle handle(opendir(dir.c_str()));
-    if (!handle) return std::nullopt;
+    const std::optional<std::vector<sys::Entry>> entries = sys::listDirectory(dir);
+    if (!entries) return std::nullopt;
     std::vector<std::string> names;
-    while (const dirent* e = readdir(handle.get())) {
-        const std::string entry = e->d_name;
-        if (endsWithExe(entry) && !hasKind(dir + "/" + entry, Kind::directory)) names.push_back(entry);
-    }
+    for (const sys::Entry& e : *entries)
+        if (endsWithExe(e.name) && e.kind != sys::Kind::Directory) names.push_back(e.name);
     return names;
 }
 

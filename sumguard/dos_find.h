@@ -1,12 +1,15 @@
-// DOS directory search on a Linux file system, as sumguard and mzstamp need it.
+// DOS directory search on today's file systems, as sumguard and mzstamp need it.
 //
 // DOS names have no letter case and DOS find-first with attribute 0 finds
 // only normal files. Here a name is found when it names a regular file (a
-// symbolic link to one counts) whose name does not begin with "." (the Linux
-// form of a hidden file); directories, FIFOs, devices and sockets are never
-// found, so nothing ever opens them. Each part of a path matches ignoring the
-// case of the ASCII letters: an entry spelled exactly as asked wins, else the
-// first match in directory order. "/" and "\" both separate path parts.
+// symbolic link to one counts) that is not hidden (system.h: a name beginning
+// with "." on Linux, the hidden or system attribute on Windows); directories,
+// FIFOs, devices and sockets are never found, so nothing ever opens them.
+// Each part of a path matches ignoring the case of the ASCII letters: an
+// entry spelled exactly as asked wins, else the first match in directory
+// order (on Windows the file system itself ignores the case, and the found
+// path is spelled as the directory holds it). "/" and "\" both separate
+// path parts.
 //
 // The listing of "*.EXE" is the wider search of the directory listing: every
 // entry whose name ends in ".EXE" in any case, hidden names included,
@@ -23,7 +26,7 @@ namespace sumguard {
 // True when a and b are the same name ignoring the case of "a" to "z".
 bool sameDosName(std::string_view a, std::string_view b);
 
-// True for a name that DOS find-first with attribute 0 would not find.
+// True for a name that begins with "." (a hidden file on Linux).
 bool isHiddenName(std::string_view name);
 
 // The path of the regular, non-hidden file that `name` names, or nothing.

@@ -6,19 +6,17 @@
 //                       most 20): one line per file, name in 12 columns, the
 //                       zero character, the mark
 // Marks: 251 (unchanged) and 168 (changed or not found) of code page 437,
-// written as those bytes when SUMGUARD_CP437=1, else as UTF-8.
+// written as those bytes when SUMGUARD_CP437=1, else as UTF-8 (on a Windows
+// console as characters). Lines end as on the system: CR LF on Windows.
 // Exit code: 0 all unchanged, 1 any changed or not found, 2 nothing checked.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sumguard/checksum.h"
 #include "sumguard/dos_find.h"
+#include "sumguard/system.h"
 
 namespace {
 
@@ -40,12 +38,19 @@ struct Glyphs {
 };
 
 Glyphs glyphsForOutput() {
-    const char* setting = std::getenv("SUMGUARD_CP437");
-    if (setting != nullptr && std::strcmp(setting, "1") == 0) return {"\xFB", "\xA8", std::string(1, '\0'), true};
+    if (sys::environmentVariable("SUMGUARD_CP437") == "1") return {"\xFB", "\xA8", std::string(1, '\0'), true};
     return {"\u221A", "\u00BF", " ", false};
 }
 
-void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+const std::string kEol(sys::kLineEnd);
+
+// Every piece of output goes through here; a failed write is remembered.
+bool outputFailed = false;
+bool utf8Output = true;
+
+void write(const std::string& text) {
+    if (!sys::writeStandardOutput(text, utf8Output)) outputFailed = true;
+}
 
 // Control characters in a file name would act on the terminal; show them as "?".
 std::string printable(std::string name) {
@@ -55,11 +60,11 @@ std::string printable(std::string name) {
 }
 
 // The DOS command tail: what followed the program name, blanks and tabs skipped.
-std::string commandTail(int argc, char** argv) {
+std::string commandTail(const std::vector<std::string>& args) {
     std::string tail;
-    for (int i = 1; i < argc; ++i) {
+    for (size_t i = 1; i < args.size(); ++i) {
         if (i > 1) tail += ' ';
-        tail += argv[i];
+        tail += args[i];
     }
     return tail.substr(std::min(tail.size(), tail.find_first_not_of(" \t")));
 }
@@ -88,11 +93,11 @@ std::string fileNameOf(const std::string& argument) {
 
 int checkOneFile(const std::string& typed, std::string argument, const Glyphs& glyphs) {
     if (argument.find(".EXE") == std::string::npos) {
-        write("Need 'sumguard filename.exe' at DOS prompt! \n");
+        write("Need 'sumguard filename.exe' at DOS prompt! " + kEol);
         return kNothingChecked;
     }
     const bool unchanged = verify(fileNameOf(argument));
-    write(printable(typed) + " " + (unchanged ? glyphs.unchanged : glyphs.changed) + "\n");
+    write(printable(typed) + " " + (unchanged ? glyphs.unchanged : glyphs.changed) + kEol);
     return unchanged ? kAllUnchanged : kChangedOrMissing;
 }
 
@@ -115,25 +120,25 @@ std::string nameEntry(const std::string& name, bool cp437) {
 int checkDirectory(const Glyphs& glyphs) {
     const std::optional<std::vector<std::string>> names = listProgramFiles(".");
     if (!names) {
-        std::fprintf(stderr, "sumguard: cannot read the current directory: %s\n", std::strerror(errno));
+        sys::writeStandardError("sumguard: cannot read the current directory: " + sys::errorText() + kEol);
         return kNothingChecked;
     }
     if (names->empty()) {
-        write("Directory has no *.EXE files!\n\n");
+        write("Directory has no *.EXE files!" + kEol + kEol);
         return kNothingChecked;
     }
     if (names->size() > kFileLimit) {
-        write("\nDirectory has more than " + std::to_string(kFileLimit) + " " + " *.EXE files!\n");
+        write(kEol + "Directory has more than " + std::to_string(kFileLimit) + " " + " *.EXE files!" + kEol);
         return kNothingChecked;
     }
-    write("\n");
+    write(kEol);
     bool allUnchanged = true;
     for (const std::string& name : *names) {
         const bool unchanged = verify(name);
         allUnchanged = allUnchanged && unchanged;
-        write(nameEntry(name, glyphs.cp437) + glyphs.zero + (unchanged ? glyphs.unchanged : glyphs.changed) + "\n");
+        write(nameEntry(name, glyphs.cp437) + glyphs.zero + (unchanged ? glyphs.unchanged : glyphs.changed) + kEol);
     }
-    write("\n");
+    write(kEol);
     return allUnchanged ? kAllUnchanged : kChangedOrMissing;
 }
 
@@ -141,12 +146,13 @@ int checkDirectory(const Glyphs& glyphs) {
 
 int main(int argc, char** argv) {
     const Glyphs glyphs = glyphsForOutput();
-    const std::string typed = commandTail(argc, argv);
+    utf8Output = !glyphs.cp437;
+    const std::string typed = commandTail(sys::arguments(argc, argv));
     const std::string argument = upperCase(typed);
     const int code = argument.size() > kMaxDirectoryArgument ? checkOneFile(typed, argument, glyphs)
                                                              : checkDirectory(glyphs);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "sumguard: cannot write the output\n");
+    if (outputFailed) {
+        sys::writeStandardError("sumguard: cannot write the output" + kEol);
         return kNothingChecked;
     }
     return code;

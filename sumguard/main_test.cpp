@@ -1,7 +1,9 @@
 // The sumguard program as a user runs it: the built binary in a scratch
 // directory of program files stamped by the built mzstamp.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -11,12 +13,19 @@
 namespace sumguard {
 namespace {
 
+using test::kEol;
 using test::RunResult;
 using test::TempDir;
 
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
 const std::string kUnchangedUtf8 = "\u221A", kChangedUtf8 = "\u00BF";
 const std::string kUnchangedCp437 = "\xFB", kChangedCp437 = "\xA8";
-const std::string kUsage = "Need 'sumguard filename.exe' at DOS prompt! \n";
+const std::string kUsage = "Need 'sumguard filename.exe' at DOS prompt! " + kEol;
 
 class SumguardTest : public ::testing::Test {
 protected:
@@ -27,7 +36,15 @@ protected:
         test::writeBytes(dir / plain, test::programBytes(size, uint32_t(name.size() * 31 + size)));
         const RunResult r = test::runProgram(MZSTAMP_PROGRAM, {plain}, dir.path());
         ASSERT_EQ(r.exitCode, 0) << "mzstamp " << name;
-        ASSERT_EQ(std::rename((dir / plain).c_str(), (dir / name).c_str()), 0);
+        ASSERT_TRUE(test::renameFile(dir / plain, dir / name));
+    }
+    // A stamped file that DOS would not find: hidden (on Windows also the
+    // system attribute). Returns its name.
+    std::string hiddenProgram(const std::string& base, bool system = false) {
+        const std::string name = test::hiddenName(base);
+        program(name);
+        test::markHidden(dir / name, system);
+        return name;
     }
     // A stamped file whose body changed after the stamp.
     void changedProgram(const std::string& name) {
@@ -44,7 +61,7 @@ protected:
     // The directory listing expected for names with their verdicts, in the
     // order the directory lists them.
     std::string listing(const std::vector<std::pair<std::string, bool>>& verdicts, bool cp437 = false) {
-        std::string text = "\n";
+        std::string text = kEol;
         for (const std::string& entry : test::directoryOrder(dir.path())) {
             for (const auto& [name, unchanged] : verdicts) {
                 if (name != entry) continue;
@@ -52,10 +69,10 @@ protected:
                 if (line.size() < 12) line.resize(12, ' ');
                 line += cp437 ? std::string(1, '\0') : " ";
                 line += unchanged ? (cp437 ? kUnchangedCp437 : kUnchangedUtf8) : (cp437 ? kChangedCp437 : kChangedUtf8);
-                text += line + "\n";
+                text += line + kEol;
             }
         }
-        return text + "\n";
+        return text + kEol;
     }
     TempDir dir;
 };
@@ -99,28 +116,38 @@ TEST_F(SumguardTest, SingleFileWritesTheTypedNameAndItsMark) {
     program("TEST.EXE");
     program("Mixed.Exe");
     changedProgram("CHANGED.EXE");
-    program(".HIDDEN.EXE");
-    ASSERT_EQ(mkfifo((dir / "X.EXE").c_str(), 0644), 0);
-    ASSERT_EQ(mkdir((dir / "DIR.EXE").c_str(), 0755), 0);
+    const std::string hidden = hiddenProgram("HIDDEN.EXE");
+    ASSERT_TRUE(test::makeDirectory(dir / "DIR.EXE"));
     struct Case {
         std::vector<std::string> args;
         std::string out;
         int exitCode;
     };
-    const Case cases[] = {
-        {{"TEST.EXE"}, "TEST.EXE " + kUnchangedUtf8 + "\n", 0},
-        {{"/test.exe"}, "/test.exe " + kUnchangedUtf8 + "\n", 0},
-        {{"/TEST.EXE"}, "/TEST.EXE " + kUnchangedUtf8 + "\n", 0},
-        {{" \ttest.exe"}, "test.exe " + kUnchangedUtf8 + "\n", 0},
-        {{"mixed.exe"}, "mixed.exe " + kUnchangedUtf8 + "\n", 0},
-        {{"./test.exe"}, "./test.exe " + kUnchangedUtf8 + "\n", 0},
-        {{"changed.exe"}, "changed.exe " + kChangedUtf8 + "\n", 1},
-        {{"missing.exe"}, "missing.exe " + kChangedUtf8 + "\n", 1},
-        {{".hidden.exe"}, ".hidden.exe " + kChangedUtf8 + "\n", 1},
-        {{"X.EXE"}, "X.EXE " + kChangedUtf8 + "\n", 1},  // a FIFO: never opened, so no hang
-        {{"dir.exe"}, "dir.exe " + kChangedUtf8 + "\n", 1},
-        {{"test.exe", "more"}, "test.exe more " + kChangedUtf8 + "\n", 1},  // one name with a blank
+    std::vector<Case> cases = {
+        {{"TEST.EXE"}, "TEST.EXE " + kUnchangedUtf8 + kEol, 0},
+        {{"/test.exe"}, "/test.exe " + kUnchangedUtf8 + kEol, 0},
+        {{"/TEST.EXE"}, "/TEST.EXE " + kUnchangedUtf8 + kEol, 0},
+        {{" \ttest.exe"}, "test.exe " + kUnchangedUtf8 + kEol, 0},
+        {{"mixed.exe"}, "mixed.exe " + kUnchangedUtf8 + kEol, 0},
+        {{"./test.exe"}, "./test.exe " + kUnchangedUtf8 + kEol, 0},
+        {{"changed.exe"}, "changed.exe " + kChangedUtf8 + kEol, 1},
+        {{"missing.exe"}, "missing.exe " + kChangedUtf8 + kEol, 1},
+        {{lower(hidden)}, lower(hidden) + " " + kChangedUtf8 + kEol, 1},
+        {{"dir.exe"}, "dir.exe " + kChangedUtf8 + kEol, 1},
+        {{"test.exe", "more"}, "test.exe more " + kChangedUtf8 + kEol, 1},  // one name with a blank
     };
+    if (test::kPosixFileSystem) {
+#ifndef _WIN32
+        ASSERT_EQ(mkfifo((dir / "X.EXE").c_str(), 0644), 0);
+#endif
+        cases.push_back({{"X.EXE"}, "X.EXE " + kChangedUtf8 + kEol, 1});  // a FIFO: never opened, so no hang
+    } else {
+        // A system file is hidden from DOS too; a device name is never opened.
+        const std::string system = hiddenProgram("SYSTEM.EXE", true);
+        cases.push_back({{system}, system + " " + kChangedUtf8 + kEol, 1});
+        cases.push_back({{"NUL.EXE"}, "NUL.EXE " + kChangedUtf8 + kEol, 1});
+        cases.push_back({{"CON.EXE"}, "CON.EXE " + kChangedUtf8 + kEol, 1});
+    }
     for (const Case& c : cases) {
         const RunResult r = run(c.args);
         EXPECT_EQ(r.out, c.out) << c.args[0];
@@ -133,9 +160,9 @@ TEST_F(SumguardTest, SingleFileWritesTheTypedNameAndItsMark) {
 TEST_F(SumguardTest, LeadingSlashIsDroppedUnlessOnlyTheAbsolutePathNamesAFile) {
     program("TEST.EXE");
     changedProgram("CHANGED.EXE");
-    ASSERT_EQ(mkdir((dir / "SUB").c_str(), 0755), 0);
+    ASSERT_TRUE(test::makeDirectory(dir / "SUB"));
     program("INNER.EXE");
-    ASSERT_EQ(std::rename((dir / "INNER.EXE").c_str(), (dir / "SUB/INNER.EXE").c_str()), 0);
+    ASSERT_TRUE(test::renameFile(dir / "INNER.EXE", dir / "SUB/INNER.EXE"));
     struct Case {
         std::string arg;
         std::string mark;
@@ -151,15 +178,15 @@ TEST_F(SumguardTest, LeadingSlashIsDroppedUnlessOnlyTheAbsolutePathNamesAFile) {
     };
     for (const Case& c : cases) {
         const RunResult r = run({c.arg});
-        EXPECT_EQ(r.out, c.arg + " " + c.mark + "\n") << c.arg;
+        EXPECT_EQ(r.out, c.arg + " " + c.mark + kEol) << c.arg;
     }
 }
 
 TEST_F(SumguardTest, SingleFileMarksAsCodePageBytes) {
     program("TEST.EXE");
     changedProgram("CHANGED.EXE");
-    EXPECT_EQ(run({"test.exe"}, true).out, "test.exe " + kUnchangedCp437 + "\n");
-    EXPECT_EQ(run({"CHANGED.EXE"}, true).out, "CHANGED.EXE " + kChangedCp437 + "\n");
+    EXPECT_EQ(run({"test.exe"}, true).out, "test.exe " + kUnchangedCp437 + kEol);
+    EXPECT_EQ(run({"CHANGED.EXE"}, true).out, "CHANGED.EXE " + kChangedCp437 + kEol);
 }
 
 TEST_F(SumguardTest, TwentyFilesAreListedTwentyOneAreRefused) {
@@ -175,7 +202,7 @@ TEST_F(SumguardTest, TwentyFilesAreListedTwentyOneAreRefused) {
 
     program("P21.EXE", 200);
     r = run({});
-    EXPECT_EQ(r.out, "\nDirectory has more than 20  *.EXE files!\n");
+    EXPECT_EQ(r.out, kEol + "Directory has more than 20  *.EXE files!" + kEol);
     EXPECT_EQ(r.exitCode, 2);
 }
 
@@ -184,33 +211,37 @@ TEST_F(SumguardTest, TwentyFilesAreListedTwentyOneAreRefused) {
 TEST_F(SumguardTest, ListingPadsNamesToTwelveShownCharacters) {
     const std::string name = "\xC3\x9C" "1.EXE";  // U with diaeresis, then 1.EXE
     program(name);
-    EXPECT_EQ(run({}).out, "\n" + name + std::string(6, ' ') + " " + kUnchangedUtf8 + "\n\n");
-    EXPECT_EQ(run({}, true).out, "\n" + name + std::string(5, ' ') + std::string(1, '\0') + kUnchangedCp437 + "\n\n");
+    EXPECT_EQ(run({}).out, kEol + name + std::string(6, ' ') + " " + kUnchangedUtf8 + kEol + kEol);
+    EXPECT_EQ(run({}, true).out, kEol + name + std::string(5, ' ') + std::string(1, '\0') + kUnchangedCp437 + kEol + kEol);
 }
 
 TEST_F(SumguardTest, DirectoryWithoutProgramFilesSaysSo) {
     test::writeBytes(dir / "A.COM", test::programBytes(100, 1));
     test::writeBytes(dir / "A.EXE.OLD", test::programBytes(100, 1));
-    ASSERT_EQ(mkdir((dir / "D.EXE").c_str(), 0755), 0);
+    ASSERT_TRUE(test::makeDirectory(dir / "D.EXE"));
     const RunResult r = run({});
-    EXPECT_EQ(r.out, "Directory has no *.EXE files!\n\n");
+    EXPECT_EQ(r.out, "Directory has no *.EXE files!" + kEol + kEol);
     EXPECT_EQ(r.exitCode, 2);
 }
 
 TEST_F(SumguardTest, ListingMarksHiddenFilesFifosAndCaseTwinsOnTheirOwn) {
     program("OK.EXE");
-    program(".H.EXE");
-    ASSERT_EQ(mkfifo((dir / "P.EXE").c_str(), 0644), 0);
-    program("twin.exe");
-    changedProgram("TWIN.EXE");
+    const std::string hidden = hiddenProgram("H.EXE");
     program("LONGPROGRAMNAME.EXE");  // longer than the 12 columns: written and checked in full
+    std::vector<std::pair<std::string, bool>> verdicts = {
+        {"OK.EXE", true}, {hidden, false}, {"LONGPROGRAMNAME.EXE", true}};
+    if (test::kPosixFileSystem) {
+#ifndef _WIN32
+        ASSERT_EQ(mkfifo((dir / "P.EXE").c_str(), 0644), 0);
+#endif
+        program("twin.exe");
+        changedProgram("TWIN.EXE");  // a second file only where letter case tells files apart
+        verdicts.insert(verdicts.end(), {{"P.EXE", false}, {"twin.exe", true}, {"TWIN.EXE", false}});
+    } else {
+        verdicts.push_back({hiddenProgram("S.EXE", true), false});
+    }
     const RunResult r = run({});
-    EXPECT_EQ(r.out, listing({{"OK.EXE", true},
-                              {".H.EXE", false},
-                              {"P.EXE", false},
-                              {"twin.exe", true},
-                              {"TWIN.EXE", false},
-                              {"LONGPROGRAMNAME.EXE", true}}));
+    EXPECT_EQ(r.out, listing(verdicts));
     EXPECT_EQ(r.exitCode, 1);
 }
 

@@ -7,16 +7,13 @@
 // back and verified. Exit code: 0 all stamped, 1 a file failed, 2 no file named.
 // --help or --version among the arguments answers on standard output instead
 // (a file of that name is given as ./--help).
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sumguard/checksum.h"
 #include "sumguard/dos_find.h"
+#include "sumguard/system.h"
 
 namespace {
 
@@ -25,10 +22,14 @@ using namespace sumguard;
 constexpr size_t kBufferLength = 8192;
 
 std::string whyNotFound(const std::string& name) {
-    const std::string base = name.substr(name.find_last_of("/\\") + 1);
-    if (isHiddenName(base)) return "hidden file (its name begins with \".\"), not stamped";
-    struct stat st {};
-    if (stat(name.c_str(), &st) == 0) return "not a regular file";
+    const sys::Entry entry = sys::entryAt(name);
+    if (entry.hidden)
+#ifdef _WIN32
+        return "hidden file (hidden or system attribute), not stamped";
+#else
+        return "hidden file (its name begins with \".\"), not stamped";
+#endif
+    if (entry.kind != sys::Kind::Missing) return "not a regular file";
     return "no such file";
 }
 
@@ -36,10 +37,11 @@ std::string whyNotFound(const std::string& name) {
 std::optional<std::string> unstampableReason(const std::string& name) {
     const std::optional<std::string> path = findProgramFile(name);
     if (!path) return whyNotFound(name);
-    std::ifstream in(*path, std::ios::binary);
-    char header[kMinStampedSize] = {};
-    if (!in.read(header, sizeof header)) return "shorter than an MZ header's first 20 bytes, or unreadable";
-    const std::string signature(header, 2);
+    sys::File file;
+    uint8_t header[kMinStampedSize] = {};
+    const std::optional<size_t> got = file.open(*path, false) ? file.readAt(header, sizeof header, 0) : std::nullopt;
+    if (!got || *got != sizeof header) return "shorter than an MZ header's first 20 bytes, or unreadable";
+    const std::string signature(reinterpret_cast<const char*>(header), 2);
     if (signature != "MZ" && signature != "ZM") return "not an MZ program file";
     return std::nullopt;
 }
@@ -66,10 +68,10 @@ constexpr const char* kHelp =
     "was named. See mzstamp(1).\n";
 
 // The answer to --help or --version, or nothing when neither is asked for.
-const char* helpOrVersion(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) return kHelp;
-        if (std::strcmp(argv[i], "--version") == 0) return "mzstamp (BEAMROLL) " BEAMROLL_VERSION "\n";
+const char* helpOrVersion(const std::vector<std::string>& args) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help") return kHelp;
+        if (args[i] == "--version") return "mzstamp (BEAMROLL) " BEAMROLL_VERSION "\n";
     }
     return nullptr;
 }
@@ -77,18 +79,17 @@ const char* helpOrVersion(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* answer = helpOrVersion(argc, argv)) {
-        std::fputs(answer, stdout);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
-    }
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mzstamp FILE...\n");
+    const std::vector<std::string> args = sys::arguments(argc, argv);
+    const std::string eol(sys::kLineEnd);
+    if (const char* answer = helpOrVersion(args)) return sys::writeStandardOutput(answer, true) ? 0 : 2;
+    if (args.size() < 2) {
+        sys::writeStandardError("usage: mzstamp FILE..." + eol);
         return 2;
     }
     int code = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (const std::optional<std::string> failure = stamp(argv[i])) {
-            std::fprintf(stderr, "mzstamp: %s: %s\n", argv[i], failure->c_str());
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (const std::optional<std::string> failure = stamp(args[i])) {
+            sys::writeStandardError("mzstamp: " + args[i] + ": " + *failure + eol);
             code = 1;
         }
     }

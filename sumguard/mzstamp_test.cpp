@@ -1,6 +1,8 @@
 // The mzstamp build tool, run as the build runs it.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "sumguard/checksum.h"
 #include "sumguard/test_support.h"
@@ -42,28 +44,39 @@ TEST(Mzstamp, LeavesFilesItCannotStampUntouchedAndFails) {
     const Bytes hidden = test::programBytes(400, 6);
     test::writeBytes(dir / "text.exe", text);
     test::writeBytes(dir / "short.exe", shortProgram);
-    test::writeBytes(dir / ".hidden.exe", hidden);
+    const std::string hiddenName = test::hiddenName("hidden.exe");
+    test::writeBytes(dir / hiddenName, hidden);
+    test::markHidden(dir / hiddenName);
     test::writeBytes(dir / "good.exe", test::programBytes(400, 7));
-    ASSERT_EQ(mkdir((dir / "dir.exe").c_str(), 0755), 0);
-    ASSERT_EQ(mkfifo((dir / "fifo.exe").c_str(), 0644), 0);
-
-    const RunResult r =
-        stampFiles({"text.exe", "short.exe", ".hidden.exe", "dir.exe", "fifo.exe", "missing.exe", "good.exe"}, dir);
-    EXPECT_EQ(r.exitCode, 1);
-    const struct {
-        const char* name;
+    ASSERT_TRUE(test::makeDirectory(dir / "dir.exe"));
+    struct Message {
+        std::string name;
         const char* reason;
-    } messages[] = {
-        {"text.exe", "not an MZ program file"}, {"short.exe", "shorter than"}, {".hidden.exe", "hidden"},
-        {"dir.exe", "not a regular file"},      {"fifo.exe", "not a regular file"}, {"missing.exe", "no such file"},
     };
+    std::vector<Message> messages = {
+        {"text.exe", "not an MZ program file"}, {"short.exe", "shorter than"}, {hiddenName, "hidden"},
+        {"dir.exe", "not a regular file"},      {"missing.exe", "no such file"},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir / "fifo.exe").c_str(), 0644), 0);
+    messages.push_back({"fifo.exe", "not a regular file"});
+#endif
+    std::vector<std::string> names;
+    for (const Message& m : messages) names.push_back(m.name);
+    names.push_back("good.exe");
+
+    const RunResult r = stampFiles(names, dir);
+    EXPECT_EQ(r.exitCode, 1);
     for (const auto& m : messages)
-        EXPECT_NE(r.err.find(std::string("mzstamp: ") + m.name + ": " + m.reason), std::string::npos)
+        EXPECT_NE(r.err.find("mzstamp: " + m.name + ": " + m.reason), std::string::npos)
             << m.name << " in:\n" << r.err;
+    size_t lines = 0;
+    for (size_t at = r.err.find(test::kEol); at != std::string::npos; at = r.err.find(test::kEol, at + 1)) ++lines;
+    EXPECT_EQ(lines, messages.size()) << "one message per file, each ending in the system's line end";
     EXPECT_EQ(r.err.find("good.exe"), std::string::npos);
     EXPECT_EQ(test::readBytes(dir / "text.exe"), text);
     EXPECT_EQ(test::readBytes(dir / "short.exe"), shortProgram);
-    EXPECT_EQ(test::readBytes(dir / ".hidden.exe"), hidden);
+    EXPECT_EQ(test::readBytes(dir / hiddenName), hidden);
     EXPECT_TRUE(verifies(dir / "good.exe")) << "a failure does not stop the other files";
 }
 
@@ -71,7 +84,7 @@ TEST(Mzstamp, WithoutFilesGivesUsage) {
     TempDir dir;
     const RunResult r = stampFiles({}, dir);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "usage: mzstamp FILE...\n");
+    EXPECT_EQ(r.err, "usage: mzstamp FILE..." + test::kEol);
 }
 
 // --help and --version answer on standard output and stamp nothing, wherever

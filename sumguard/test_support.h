@@ -1,7 +1,12 @@
 // Helpers shared by the sumguard tests: a scratch directory, files of known
-// bytes, and running a built program in a directory with a time limit.
+// bytes, and running a built program in a directory with a time limit; on
+// Linux and on Windows (under wine), where what the file system can hold
+// differs (helpers below say how).
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -19,21 +25,92 @@
 #include <string>
 #include <vector>
 
+#include "sumguard/system.h"
+
 namespace sumguard::test {
 
 using Bytes = std::vector<uint8_t>;
+
+// The line end the programs write.
+inline const std::string kEol(sys::kLineEnd);
+
+// A file system path from a UTF-8 text (on Windows a narrow path would be
+// taken in the ANSI code page).
+inline std::filesystem::path fsPath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+#ifdef _WIN32
+inline std::wstring wide(const std::string& utf8) { return fsPath(utf8).wstring(); }
+inline std::string narrow(const std::wstring& text) {
+    const std::u8string u = std::filesystem::path(text).u8string();
+    return std::string(u.begin(), u.end());
+}
+#endif
+
+// Linux has FIFOs and symbolic links for anyone; Windows has neither in
+// the same way (and names that differ only in case are one file).
+#ifdef _WIN32
+inline constexpr bool kPosixFileSystem = false;
+#else
+inline constexpr bool kPosixFileSystem = true;
+#endif
+
+// The name of a hidden file made from `base`: on Linux a leading "."; on
+// Windows the name itself, given the hidden attribute by markHidden.
+inline std::string hiddenName(const std::string& base) { return kPosixFileSystem ? "." + base : base; }
+
+// Gives a file the hidden attribute (Windows), or the system attribute;
+// on Linux the name alone makes a file hidden.
+inline void markHidden([[maybe_unused]] const std::string& path, [[maybe_unused]] bool system = false) {
+#ifdef _WIN32
+    SetFileAttributesW(wide(path).c_str(), system ? FILE_ATTRIBUTE_SYSTEM : FILE_ATTRIBUTE_HIDDEN);
+#endif
+}
+
+inline bool makeDirectory(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::create_directory(fsPath(path), error);
+}
+
+inline bool renameFile(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::rename(fsPath(from), fsPath(to), error);
+    return !error;
+}
 
 // A fresh directory, removed with everything in it at the end of the test.
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        static int serial = 0;
+        wchar_t base[MAX_PATH + 1];
+        const DWORD n = GetTempPathW(MAX_PATH + 1, base);
+        std::wstring path = std::wstring(base, n) + L"sumguard-test-" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-" + std::to_wstring(++serial);
+        if (!CreateDirectoryW(path.c_str(), nullptr)) return;
+        // The spelling on disk, with "/" as the programs put it between parts.
+        wchar_t longPath[4 * MAX_PATH];
+        const DWORD m = GetLongPathNameW(path.c_str(), longPath, 4 * MAX_PATH);
+        path_ = narrow(m > 0 && m < 4 * MAX_PATH ? std::wstring(longPath, m) : path);
+        for (char& c : path_)
+            if (c == '\\') c = '/';
+#else
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/sumguard-test-XXXXXX";
         path_ = mkdtemp(pattern.data()) ? pattern : "";
+#endif
     }
     ~TempDir() {
         std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        if (path_.empty()) return;
+#ifdef _WIN32
+        // Read-only, hidden and system files cannot be deleted as they are.
+        for (const auto& e : std::filesystem::recursive_directory_iterator(fsPath(path_), ignored))
+            SetFileAttributesW(e.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+        std::filesystem::remove_all(fsPath(path_), ignored);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -63,12 +140,12 @@ inline Bytes programBytes(size_t size, uint32_t seed) {
 }
 
 inline void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fsPath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 inline Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fsPath(path), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -80,10 +157,19 @@ inline uint16_t storedWord(const std::string& path) {
 // The names of a directory in the order the system lists them.
 inline std::vector<std::string> directoryOrder(const std::string& dir) {
     std::vector<std::string> names;
+#ifdef _WIN32
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(wide(dir + "/*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(narrow(data.cFileName));
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+#else
     if (DIR* d = opendir(dir.c_str())) {
         while (const dirent* e = readdir(d)) names.emplace_back(e->d_name);
         closedir(d);
     }
+#endif
     return names;
 }
 
@@ -94,6 +180,76 @@ struct RunResult {
     bool timedOut = false;
 };
 
+#ifdef _WIN32
+// Runs program with args in dir; SUMGUARD_CP437 is set to "1" when cp437,
+// else removed. A run longer than the time limit is ended. A program path
+// from the build (a Linux path under wine) is taken on wine's drive Z:.
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& dir, bool cp437 = false) {
+    RunResult result;
+    const std::string exe = (!program.empty() && program[0] == '/') ? "Z:" + program : program;
+    auto quoted = [](const std::string& a) {
+        std::string q = "\"";
+        for (char c : a) q += c == '"' ? std::string("\\\"") : std::string(1, c);
+        return q + "\"";
+    };
+    std::string commandLine = quoted(exe);
+    for (const std::string& a : args) commandLine += " " + quoted(a);
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) return result;
+    if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) return result;
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    if (cp437)
+        SetEnvironmentVariableW(L"SUMGUARD_CP437", L"1");
+    else
+        SetEnvironmentVariableW(L"SUMGUARD_CP437", nullptr);
+
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = INVALID_HANDLE_VALUE;
+    start.hStdOutput = outWrite;
+    start.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    std::wstring line = wide(commandLine);
+    const bool started = CreateProcessW(wide(exe).c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, wide(dir).c_str(), &start, &process);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (!started) {
+        CloseHandle(outRead);
+        CloseHandle(errRead);
+        return result;
+    }
+    // Two readers, so that neither pipe fills while the other is read.
+    struct Reader {
+        HANDLE pipe;
+        std::string* sink;
+        static DWORD WINAPI run(void* self) {
+            Reader* r = static_cast<Reader*>(self);
+            char chunk[4096];
+            DWORD n = 0;
+            while (ReadFile(r->pipe, chunk, sizeof chunk, &n, nullptr) && n > 0) r->sink->append(chunk, n);
+            return 0;
+        }
+    } readers[2] = {{outRead, &result.out}, {errRead, &result.err}};
+    HANDLE threads[2];
+    for (int i = 0; i < 2; ++i) threads[i] = CreateThread(nullptr, 0, Reader::run, &readers[i], 0, nullptr);
+    if (WaitForSingleObject(process.hProcess, 10000) == WAIT_TIMEOUT) {
+        result.timedOut = true;
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
+    WaitForMultipleObjects(2, threads, TRUE, 10000);
+    DWORD code = 0;
+    if (!result.timedOut && GetExitCodeProcess(process.hProcess, &code)) result.exitCode = int(code);
+    for (HANDLE h : {threads[0], threads[1], outRead, errRead, process.hProcess, process.hThread}) CloseHandle(h);
+    return result;
+}
+#else
 // Runs program with args in dir; SUMGUARD_CP437 is set to "1" when cp437,
 // else removed. A run longer than the time limit is killed.
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -150,5 +306,7 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
+
+#endif
 
 }  // namespace sumguard::test

@@ -1,0 +1,134 @@
+# The Windows build: cross-compiled with cmake/mingw-w64.cmake (scripts/build-windows),
+# tested under wine. Included by the top-level CMakeLists.txt when WIN32.
+#
+# What builds for Windows so far, and what waits for the OS interface
+# (platform/os.h) to replace the POSIX calls that are still in the rooms:
+#
+#   builds:  sumguard/ (SUMGUARD.EXE, MZSTAMP.EXE), console/printmask, the
+#            analysis engine (analysis/ without the progress display),
+#            platform/cp437, font (the fonts embedded), graphics_screen, and
+#            platform/win32/ (the OS interface, the console backend, the
+#            graphics window, the printer).
+#   waits:   platform/pc.cpp            localtime_r (the clock moves behind Os)
+#            platform/printer.cpp       poll.h, fork/pipe/waitpid (Os::runCommand)
+#            platform/files.cpp         builds, but its lookup is the POSIX one (Os)
+#            platform/headless/         builds; comes with pc.cpp
+#            platform/terminal/         ncursesw and libsixel: never on Windows
+#            report/output.cpp          lstat, realpath, open/fsync/rename (Os)
+#            batch/batch.cpp            gmtime_r, POSIX file checks (Os, settings)
+#            console/, entry/, graphics/, report/, startup/, analysis/progress*
+#                                       build, but link pc.cpp and the rooms above
+#            bench/                     Google Benchmark has no mingw build in Debian
+#   tests that assume POSIX and wait for the in-memory twin or small fixes:
+#            platform/files_test, printer_test (mkfifo, mkdtemp, setenv),
+#            report/output_test (sys/resource.h), batch/batch_test
+#            (fork/WIFEXITED), entry/vehicles_test, platform/font_test,
+#            platform/graphics_screen_test (std::filesystem::path is wide on
+#            Windows: path.c_str() is not a const char*), platform/cp437_test
+#            (it tests parseAdapter of pc.cpp as well).
+
+set(BEAMROLL_WINDOWS ON)
+
+# mingw-w64's GCC 12 warns falsely on "text" + std::string at -O3 (its
+# -Wrestrict sees an impossible overlap inside std::string's copy).
+add_compile_options(-Wno-restrict)
+
+# ---- dependencies
+# GoogleTest from the sources Debian's googletest package ships (libgtest-dev
+# depends on it); Debian has no mingw build of it.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+foreach(t gtest gtest_main gmock gmock_main)
+  if(NOT TARGET GTest::${t})
+    add_library(GTest::${t} ALIAS ${t})
+  endif()
+endforeach()
+
+# zlib linked in (libz-mingw-w64-dev), so the programs need no zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
+
+# Header-only libraries from the host's /usr/include, without putting
+# /usr/include itself (glibc's headers) on the include path.
+set(STB_INCLUDE_DIR /usr/include/stb)
+if(NOT EXISTS ${STB_INCLUDE_DIR}/stb_image_write.h)
+  message(FATAL_ERROR "stb_image_write.h not found: install libstb-dev")
+endif()
+set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${host_headers})
+file(CREATE_LINK /usr/include/nlohmann ${host_headers}/nlohmann SYMBOLIC)
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${host_headers})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+# ---- tests under wine
+# One wine prefix per ctest run, in a temporary folder: the first test makes
+# it, the last stops its wineserver and removes it. cmake/wine-run (the
+# emulator) uses it through WINEPREFIX.
+set(BEAMROLL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+add_test(NAME wine_prefix_start COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix start ${BEAMROLL_WINE_PREFIX})
+add_test(NAME wine_prefix_stop COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix stop ${BEAMROLL_WINE_PREFIX})
+set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)
+
+# A test program run under wine as one test (all its cases in one start).
+function(beamroll_emulated_test target)
+  add_test(NAME ${target} COMMAND ${target} ${ARGN} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # No display: a console test must not depend on an X server being there.
+  set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+    ENVIRONMENT "WINEPREFIX=${BEAMROLL_WINE_PREFIX};WINEDEBUG=-all"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+endfunction()
+
+# A test script run on the host that starts Windows programs itself.
+function(beamroll_wine_script name script)
+  add_test(NAME ${name} COMMAND bash ${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+    ENVIRONMENT "WINEPREFIX=${BEAMROLL_WINE_PREFIX};WINEDEBUG=-all;BUILD_DIR=${CMAKE_BINARY_DIR};SOURCE_DIR=${PROJECT_SOURCE_DIR};WINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run"
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+endfunction()
+
+# ---- tools for the build machine
+# The stamp is written by mzstamp running on the build machine, built from
+# sumguard/ with the host compiler (cmake/host_tools), beside the screenshot
+# comparison of the graphics window test.
+include(ExternalProject)
+set(host_tools_dir ${CMAKE_BINARY_DIR}/host-tools)
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host_tools
+  BINARY_DIR ${host_tools_dir}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBEAMROLL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${host_tools_dir}/mzstamp ${host_tools_dir}/xwd_compare ${host_tools_dir}/sumguard)
+set(BEAMROLL_HOST_MZSTAMP ${host_tools_dir}/mzstamp)
+set(BEAMROLL_HOST_XWD_COMPARE ${host_tools_dir}/xwd_compare)
+
+# ---- shipped programs
+# A program shipped for Windows: its DOS-style upper-case name (SUMGUARD.EXE),
+# and the MZ header stamp written as the last step of its build.
+function(beamroll_windows_program target name)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".EXE")
+  add_dependencies(${target} host_tools)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${BEAMROLL_HOST_MZSTAMP} $<TARGET_FILE:${target}>
+    COMMENT "Stamping ${name}.EXE"
+    VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY BEAMROLL_STAMPED_PROGRAMS ${target})
+endfunction()
+
+# ---- the rooms
+function(beamroll_windows_rooms)
+  add_subdirectory(platform/win32)
+
+  # console/: the print masks alone (console.cpp needs the whole Pc).
+  add_library(console_printmask STATIC ${PROJECT_SOURCE_DIR}/console/printmask.cpp)
+  target_include_directories(console_printmask PUBLIC ${PROJECT_SOURCE_DIR})
+  beamroll_room_tests(console_printmask_tests ${PROJECT_SOURCE_DIR}/console/printmask_test.cpp)
+  target_link_libraries(console_printmask_tests PRIVATE console_printmask)
+
+  add_subdirectory(bridge)
+  add_subdirectory(analysis)
+  add_subdirectory(sumguard)
+  add_subdirectory(tests/windows)
+endfunction()

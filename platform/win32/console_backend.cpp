@@ -1,0 +1,344 @@
+#include "platform/win32/console_backend.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/graphics_screen.h"
+#include "platform/win32/graphics_window.h"
+#include "platform/win32/key_decode.h"
+#include "platform/win32/os_win32.h"
+
+namespace platform {
+
+int cursorSizePercent(const Cursor& cursor) {
+    constexpr int kCellLines = 8;
+    const int start = std::clamp(cursor.start, 0, 31);
+    const int stop = std::clamp(cursor.stop, 0, 31);
+    int lit;
+    if (start > stop)
+        lit = std::max(kCellLines - start, 1);  // the lower part of a two-part cursor
+    else
+        lit = std::min(stop, kCellLines - 1) - std::min(start, kCellLines - 1) + 1;
+    return std::clamp(lit * 100 / kCellLines, 1, 100);
+}
+
+std::vector<std::string> sizeNotice(int width, int height, int neededRows) {
+    const std::string text = "BEAMROLL needs a terminal of at least " + std::to_string(kColumns) + " x " +
+                             std::to_string(neededRows) + " characters; this one is " + std::to_string(width) +
+                             " x " + std::to_string(height) + ". Please enlarge it.";
+    std::vector<std::string> lines;
+    std::string line;
+    width = std::max(width, 1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        std::string word = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && int(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    for (std::string& l : lines)
+        if (int(l.size()) > width) l.resize(size_t(width));
+    return lines;
+}
+
+namespace {
+
+// The one backend of the process, for the control handler and atexit.
+std::atomic<ConsoleBackend*> active{nullptr};
+
+BOOL WINAPI controlHandler(DWORD event) {
+    // Ctrl-C is a key (processed input is off); should the system still
+    // signal it (wine does, from a Unix terminal), it is ignored here.
+    if (event == CTRL_C_EVENT) return TRUE;
+    // Ctrl-Break, closing the window, logoff and shutdown end the program:
+    // give the console back first; the default handler then ends the process.
+    if (ConsoleBackend* b = active.load()) b->restore(false);
+    return FALSE;
+}
+
+void restoreAtExit() {
+    if (ConsoleBackend* b = active.load()) b->restore(true);
+}
+
+}  // namespace
+
+ConsoleBackend::ConsoleBackend() {
+    input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+    userBuffer_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    DWORD mode = 0;
+    if (input_ == INVALID_HANDLE_VALUE || userBuffer_ == INVALID_HANDLE_VALUE || !GetConsoleMode(input_, &mode)) {
+        std::fprintf(stderr, "BEAMROLL needs a console window (it was started without one).\r\n");
+        std::exit(1);
+    }
+    userInputMode_ = mode;
+    screen_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (screen_ == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "BEAMROLL cannot make a console screen buffer: %s\r\n",
+                     win32::errorMessage(GetLastError()).c_str());
+        std::exit(1);
+    }
+    active.store(this);
+    SetConsoleCtrlHandler(controlHandler, TRUE);
+    std::atexit(restoreAtExit);
+    // Window events only: no echo, no line editing, no processed Ctrl-C,
+    // and no quick-edit selection that would stop the program.
+    SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
+    SetConsoleActiveScreenBuffer(screen_);
+    open_ = true;
+    fitBufferToWindow();
+    FlushConsoleInputBuffer(input_);
+}
+
+ConsoleBackend::~ConsoleBackend() {
+    restore(true);
+    active.store(nullptr);
+}
+
+void ConsoleBackend::restore(bool leaveScreen) {
+    if (!open_) return;
+    open_ = false;
+    window_.reset();
+    SetConsoleMode(input_, userInputMode_);
+    SetConsoleActiveScreenBuffer(userBuffer_);
+    if (leaveScreen) writeFinalScreen();
+}
+
+// The last text screen, rows without their trailing blanks, into the user's
+// buffer at its cursor: what the program showed last stays readable.
+void ConsoleBackend::writeFinalScreen() {
+    if (!haveScreen_) return;
+    int last = shownRows_;
+    auto blankRow = [&](int r) {
+        for (int c = 0; c < kColumns; ++c)
+            if (shown_[size_t(r) * kColumns + c].ch != ' ') return false;
+        return true;
+    };
+    while (last > 0 && blankRow(last - 1)) --last;
+    std::wstring text;
+    for (int r = 0; r < last; ++r) {
+        std::wstring line;
+        for (int c = 0; c < kColumns; ++c) line += wchar_t(kCp437ToUnicode[shown_[size_t(r) * kColumns + c].ch]);
+        while (!line.empty() && line.back() == L' ') line.pop_back();
+        text += line + L"\r\n";
+    }
+    DWORD n = 0;
+    WriteConsoleW(userBuffer_, text.data(), DWORD(text.size()), &n, nullptr);
+}
+
+ConsoleBackend::Size ConsoleBackend::windowSize() const {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen_, &info)) return {kColumns, 25};
+    return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+// Our buffer is exactly the window: no scroll bars, nothing off screen.
+void ConsoleBackend::fitBufferToWindow() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen_, &info)) return;
+    const Size w = windowSize();
+    if (info.srWindow.Left != 0 || info.srWindow.Top != 0) {
+        SMALL_RECT at{0, 0, SHORT(w.columns - 1), SHORT(w.rows - 1)};
+        SetConsoleWindowInfo(screen_, TRUE, &at);
+    }
+    if (info.dwSize.X != w.columns || info.dwSize.Y != w.rows)
+        SetConsoleScreenBufferSize(screen_, COORD{SHORT(w.columns), SHORT(w.rows)});
+}
+
+bool ConsoleBackend::fits() const {
+    const Size w = windowSize();
+    return w.columns >= kColumns && w.rows >= shownRows_;
+}
+
+void ConsoleBackend::showSizeNotice() {
+    const Size w = windowSize();
+    const DWORD cells = DWORD(std::max(w.columns, 1) * std::max(w.rows, 1));
+    DWORD n = 0;
+    FillConsoleOutputCharacterW(screen_, L' ', cells, COORD{0, 0}, &n);
+    FillConsoleOutputAttribute(screen_, 0x07, cells, COORD{0, 0}, &n);
+    const std::vector<std::string> lines = sizeNotice(w.columns, w.rows, shownRows_);
+    for (size_t i = 0; i < lines.size() && int(i) < w.rows; ++i) {
+        const std::wstring text = win32::widen(lines[i]);
+        WriteConsoleOutputCharacterW(screen_, text.data(), DWORD(text.size()), COORD{0, SHORT(i)}, &n);
+    }
+    CONSOLE_CURSOR_INFO hidden{1, FALSE};
+    SetConsoleCursorInfo(screen_, &hidden);
+}
+
+// Shows the notice until the window is large enough; keys typed meanwhile
+// are dropped, since the person cannot see what they would do.
+void ConsoleBackend::waitUntilFits() {
+    if (fits()) return;
+    while (!fits()) {
+        showSizeNotice();
+        resized_ = false;
+        while (!resized_) {
+            readEvents(true, 500);
+            keys_.clear();
+            if (fits()) break;
+        }
+        fitBufferToWindow();
+    }
+    drawnValid_ = false;
+}
+
+void ConsoleBackend::readEvents(bool wait, int timeoutMs) {
+    if (window_) GraphicsWindow::pumpMessages();
+    // A zero wait lets a console that reads its terminal on demand (wine's)
+    // take in what was typed before it is counted.
+    WaitForSingleObject(input_, 0);
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting)) waiting = 0;
+    if (waiting == 0 && wait) {
+        // Console input or a message for the graphics window, whichever comes first.
+        const DWORD timeout = timeoutMs < 0 ? INFINITE : DWORD(timeoutMs);
+        MsgWaitForMultipleObjects(1, &input_, FALSE, timeout, QS_ALLINPUT);
+        if (window_) GraphicsWindow::pumpMessages();
+        if (!GetNumberOfConsoleInputEvents(input_, &waiting)) waiting = 0;
+    }
+    while (waiting > 0) {
+        INPUT_RECORD records[64];
+        DWORD got = 0;
+        if (!ReadConsoleInputW(input_, records, std::min<DWORD>(waiting, 64), &got) || got == 0) break;
+        waiting -= std::min(waiting, got);
+        for (DWORD i = 0; i < got; ++i) {
+            const INPUT_RECORD& r = records[i];
+            if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+                resized_ = true;
+            } else if (r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown) {
+                const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+                const DWORD state = k.dwControlKeyState;
+                const std::string key =
+                    win32::decodeKey({k.wVirtualKeyCode, char32_t(k.uChar.UnicodeChar), (state & SHIFT_PRESSED) != 0,
+                                      (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0});
+                for (int n = 0; n < std::max<int>(k.wRepeatCount, 1) && !key.empty(); ++n) keys_.push_back(key);
+            }
+        }
+    }
+}
+
+// A resized window gets the whole screen again (or the notice).
+void ConsoleBackend::redrawIfResized() {
+    if (!resized_ || !open_ || window_) return;
+    resized_ = false;
+    fitBufferToWindow();
+    if (!haveScreen_) return;
+    waitUntilFits();
+    for (int r = 1; r <= shownRows_; ++r) drawRow(r);
+    placeCursor();
+}
+
+void ConsoleBackend::drawRow(int row) {
+    CHAR_INFO cells[kColumns];
+    for (int c = 0; c < kColumns; ++c) {
+        const Cell& cell = shown_[size_t(row - 1) * kColumns + c];
+        cells[c].Char.UnicodeChar = wchar_t(kCp437ToUnicode[cell.ch]);
+        cells[c].Attributes = cell.attr;  // the PC attribute byte is the console's
+    }
+    SMALL_RECT region{0, SHORT(row - 1), SHORT(kColumns - 1), SHORT(row - 1)};
+    WriteConsoleOutputW(screen_, cells, COORD{kColumns, 1}, COORD{0, 0}, &region);
+    std::copy(shown_.begin() + (row - 1) * kColumns, shown_.begin() + row * kColumns,
+              drawn_.begin() + (row - 1) * kColumns);
+}
+
+void ConsoleBackend::placeCursor() {
+    const Cursor& c = shownCursor_;
+    const bool inside = c.row >= 1 && c.row <= shownRows_ && c.column >= 1 && c.column <= kColumns;
+    CONSOLE_CURSOR_INFO info{DWORD(cursorSizePercent(c)), BOOL(c.visible && inside)};
+    SetConsoleCursorInfo(screen_, &info);
+    if (inside) SetConsoleCursorPosition(screen_, COORD{SHORT(c.column - 1), SHORT(c.row - 1)});
+}
+
+void ConsoleBackend::presentText(const TextScreen& screen) {
+    if (!open_) return;
+    if (window_) {
+        window_.reset();  // the diagrams ended
+        drawnValid_ = false;
+    }
+    const int rows = screen.rows();
+    if (rows != shownRows_ || shown_.empty()) drawnValid_ = false;
+    shownRows_ = rows;
+    shown_.resize(size_t(rows) * kColumns);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= kColumns; ++c) shown_[size_t(r - 1) * kColumns + (c - 1)] = screen.at(r, c);
+    shownCursor_ = screen.cursor;
+    haveScreen_ = true;
+    waitUntilFits();
+    if (!drawnValid_) {
+        drawn_.assign(shown_.size(), Cell{0, 0});
+        for (Cell& d : drawn_) d.attr = 0xFF;  // matches no cell: every row is drawn
+        drawnValid_ = true;
+    }
+    // Only the rows that differ from what the console shows.
+    for (int r = 1; r <= rows; ++r) {
+        const auto begin = size_t(r - 1) * kColumns;
+        bool same = true;
+        for (int c = 0; c < kColumns && same; ++c) {
+            const Cell& a = shown_[begin + c];
+            const Cell& b = drawn_[begin + c];
+            same = a.ch == b.ch && a.attr == b.attr;
+        }
+        if (!same) drawRow(r);
+    }
+    placeCursor();
+}
+
+void ConsoleBackend::presentGraphics(const GraphicsScreen& screen) {
+    if (!open_) return;
+    if (!window_) {
+        std::string error;
+        window_ = GraphicsWindow::open("BEAMROLL", screen.width(), [this](const std::string& k) { keys_.push_back(k); },
+                                       &error);
+        if (!window_) return;  // no window system: the console keeps the text screen
+    }
+    window_->show(screen);
+}
+
+std::string ConsoleBackend::pollKey() {
+    readEvents(false, 0);
+    redrawIfResized();
+    if (keys_.empty()) return "";
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+std::string ConsoleBackend::waitKey() {
+    while (keys_.empty()) {
+        readEvents(true, -1);
+        redrawIfResized();
+    }
+    std::string key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void ConsoleBackend::bell() { MessageBeep(0xFFFFFFFF); }
+
+void ConsoleBackend::tone(int hertz, int milliseconds) {
+    // Beep takes 37 Hz and up; lower tones sound as the lowest.
+    Beep(DWORD(std::clamp(hertz, 37, 32767)), DWORD(std::max(milliseconds, 0)));
+}
+
+void ConsoleBackend::pause(int milliseconds) {
+    const ULONGLONG end = GetTickCount64() + ULONGLONG(std::max(milliseconds, 0));
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        // Keeps the graphics window painted; keys stay queued for later.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+        if (window_) GraphicsWindow::pumpMessages();
+    }
+}
+
+}  // namespace platform

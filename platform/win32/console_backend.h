@@ -1,0 +1,102 @@
+// The emulated PC's screen and keyboard on the Windows console.
+//
+// Owns the console for its lifetime (one instance per program): a screen
+// buffer of its own (CreateConsoleScreenBuffer), made active at start; the
+// user's buffer, input mode and cursor come back at every way out:
+// destructor, exit(), Ctrl-Break, closing the window, logoff and shutdown
+// (SetConsoleCtrlHandler). On a normal end the last text screen is written
+// into the user's buffer, so it stays visible above the prompt.
+//
+// Input runs with ENABLE_WINDOW_INPUT only: no echo, no line editing, and
+// Ctrl-C is an ordinary key (byte 3). Keys come from ReadConsoleInputW and
+// are decoded by virtual key (key_decode.h).
+//
+// The text screen is written with WriteConsoleOutputW, one row per call and
+// only the rows that changed since they were last drawn: each cell is its
+// code page 437 glyph (kCp437ToUnicode) with the PC attribute byte as the
+// console attribute (the same 16 colours). The cursor's place, visibility
+// and shape follow the screen's Cursor (cursorSizePercent). A console window
+// smaller than the screen gets the "enlarge it" notice until it is large
+// enough; a resize redraws everything.
+//
+// The graphics screen opens a window of its own (graphics_window.h) when it
+// is presented and closes it when the text screen is presented again; keys
+// typed into that window arrive here like console keys.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace platform {
+
+class GraphicsWindow;  // graphics_window.h
+
+// The console cursor's height in percent of the cell (1-100) for a PC cursor
+// shape: the scan lines lit in an 8-line cell. A two-part cursor (start
+// below stop, the field editor's insert mode) shows its lower part only, so
+// insert mode is a small cursor and overwrite mode (lines 2-10) a tall block.
+int cursorSizePercent(const Cursor& cursor);
+
+// The notice for a console window smaller than the screen, word-wrapped to
+// `width` columns: the same words as the terminal's.
+std::vector<std::string> sizeNotice(int width, int height, int neededRows);
+
+class ConsoleBackend : public Backend {
+public:
+    // Takes the console of this process. Without one (output redirected and
+    // no console attached) it says so on stderr and ends with status 1.
+    ConsoleBackend();
+    ~ConsoleBackend() override;
+    ConsoleBackend(const ConsoleBackend&) = delete;
+    ConsoleBackend& operator=(const ConsoleBackend&) = delete;
+
+    void presentText(const TextScreen& screen) override;
+    void presentGraphics(const GraphicsScreen& screen) override;
+    std::string pollKey() override;
+    std::string waitKey() override;
+    void bell() override;
+    void tone(int hertz, int milliseconds) override;
+    void pause(int milliseconds) override;
+
+    // Gives the console back (once; later calls do nothing). With
+    // leaveScreen the last text screen is written to the user's buffer.
+    void restore(bool leaveScreen);
+
+private:
+    struct Size {
+        int columns = 0, rows = 0;
+    };
+    Size windowSize() const;
+    void fitBufferToWindow();
+    bool fits() const;
+    void waitUntilFits();
+    void showSizeNotice();
+    void readEvents(bool wait, int timeoutMs);
+    void redrawIfResized();
+    void drawRow(int row);
+    void placeCursor();
+    void writeFinalScreen();
+
+    void* input_ = nullptr;       // console input handle
+    void* userBuffer_ = nullptr;  // the screen buffer active at start
+    void* screen_ = nullptr;      // ours
+    unsigned long userInputMode_ = 0;
+    bool open_ = false;
+    bool resized_ = false;
+
+    std::vector<Cell> shown_;  // the text screen as last presented
+    std::vector<Cell> drawn_;  // what the console shows of it
+    int shownRows_ = 25;
+    Cursor shownCursor_;
+    bool haveScreen_ = false;
+    bool drawnValid_ = false;
+
+    std::deque<std::string> keys_;
+    std::unique_ptr<GraphicsWindow> window_;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The console backend's pure parts: the cursor's height and the size notice.
+// (The backend itself is driven under wine in tmux: tests/windows/*.sh.)
+#include "platform/win32/console_backend.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(Win32Cursor, HeightFollowsTheScanLines) {
+    struct Case {
+        int start, stop, percent;
+    };
+    const Case cases[] = {
+        {6, 7, 25},   // the PC's default underline
+        {2, 10, 75},  // the field editor's overwrite mode: a tall block (lines 2-7 of 8)
+        {6, 1, 25},   // its insert mode, two parts: the lower part only, small
+        {0, 7, 100},  // the whole cell
+        {7, 7, 12},   // one line
+        {0, 31, 100}, // past the cell's bottom
+        {12, 13, 12}, // below an 8-line cell: the bottom line
+    };
+    for (const Case& c : cases) {
+        Cursor cursor;
+        cursor.start = c.start;
+        cursor.stop = c.stop;
+        EXPECT_EQ(cursorSizePercent(cursor), c.percent) << c.start << ".." << c.stop;
+    }
+    Cursor overwrite, insert;
+    overwrite.start = 2, overwrite.stop = 10;
+    insert.start = 6, insert.stop = 1;
+    EXPECT_GT(cursorSizePercent(overwrite), cursorSizePercent(insert));
+}
+
+TEST(Win32SizeNotice, SaysTheSizesInTheTerminalsWordsWrappedToTheWidth) {
+    const std::string whole =
+        "BEAMROLL needs a terminal of at least 80 x 25 characters; this one is 60 x 20. Please enlarge it.";
+    std::vector<std::string> lines = sizeNotice(200, 20, 25);
+    ASSERT_EQ(lines.size(), 1u);
+    lines = sizeNotice(60, 20, 25);
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_LE(l.size(), 60u) << l;
+        joined += (joined.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(sizeNotice(80, 30, 43)[0].find("80 x 43"), std::string("BEAMROLL needs a terminal of at least ").size());
+    for (const std::string& l : sizeNotice(5, 3, 25)) EXPECT_LE(l.size(), 5u) << l;  // a word wider than the window
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,100 @@
+# The graphics window under Xvfb: a screenshot of beamroll-window-check.exe's
+# test picture shows exactly its pixels in the 4:3 picture area (xwd_compare),
+# and keys typed into the window arrive as the PC's key texts. Then the
+# console backend with it (beamroll-keytest.exe --picture in tmux): the window
+# opens with the graphics screen, closing it (Alt-F4) reaches the program's
+# key reading as Esc, and the window goes when the text screen comes back.
+source "$SOURCE_DIR/tests/windows/lib.sh"
+CHECK="$BUILD_DIR/platform/win32/beamroll-window-check.exe"
+[ -f "$CHECK" ] || fail "$CHECK not built"
+[ -x "$XWD_COMPARE" ] || fail "xwd_compare not built"
+
+# A display of our own, and a wine prefix of our own that knows it.
+display=""
+for n in $(seq $((90 + RANDOM % 100)) 300); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+# A prefix of our own: this one knows the display.
+export WINEPREFIX="$E2E_DIR/prefix"
+check=""
+window_cleanup() {
+    [ -z "$check" ] || kill "$check" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    e2e_cleanup
+}
+trap window_cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display
+
+cd "$E2E_DIR"
+"$WINE_RUN" "$CHECK" 9 expected.pbm >out.txt 2>err.txt &
+check=$!
+for _ in $(seq 600); do grep -q '^client ' out.txt 2>/dev/null && break; sleep 0.1; done
+grep -q '^client ' out.txt || fail "the window did not open: $(cat err.txt)"
+read -r _ x y w h < <(grep '^client ' out.txt)
+echo "client area: $x,$y ${w}x$h"
+[ "$w" -eq 640 ] && [ "$h" -eq 480 ] || fail "client area ${w}x$h, expected 640 x 480 on a 1280 x 1024 screen"
+
+# The screenshot, once the window has painted.
+ok=""
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    xwd -root -silent >shot.xwd
+    if "$XWD_COMPARE" shot.xwd expected.pbm "$x" "$y" "$w" "$h" >compare.txt; then ok=1; break; fi
+done
+cat compare.txt
+[ -n "$ok" ] || fail "the screenshot differs from the picture"
+
+# Keys typed into the window.
+id=$(xdotool search --name '^BEAMROLL$' | head -1)
+[ -n "$id" ] || fail "no window named BEAMROLL"
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+sleep 0.3
+# xdotool key | the codes of its key text
+KEYS=("F1|0 59" "F10|0 68" "Tab|9" "shift+Tab|0 15" "Home|0 71" "End|0 79" "ctrl+End|0 117"
+      "Insert|0 82" "Delete|0 83" "Up|0 72" "a|97" "shift+y|89" "Return|13" "BackSpace|8" "Escape|27")
+for row in "${KEYS[@]}"; do
+    xdotool key --delay 50 "${row%%|*}"
+    sleep 0.1
+done
+for _ in $(seq 100); do grep -q '^key 27$' out.txt && break; sleep 0.1; done
+got=$(grep '^key ' out.txt | sed 's/^key //' | paste -sd'|')
+want=$(for row in "${KEYS[@]}"; do echo "${row#*|}"; done | paste -sd'|')
+[ "$got" = "$want" ] || fail "keys: got [$got], expected [$want]"
+wait "$check" || fail "beamroll-window-check ended with $?"
+check=""
+echo "ok: graphics window"
+
+# The console backend: console in tmux, its graphics window on the display.
+KEYTEST="$BUILD_DIR/platform/win32/beamroll-keytest.exe"
+cat >"$E2E_DIR/run.sh" <<RUN
+env DISPLAY=$display $(printf %q "$WINE_RUN") $(printf %q "$KEYTEST") --picture
+echo "[exited \$?]"
+sleep 30
+RUN
+start_program "bash $E2E_DIR/run.sh"
+id=""
+for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null | head -1) && [ -n "$id" ] && break
+    sleep 0.2
+done
+[ -n "$id" ] || fail "the console backend opened no graphics window"
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+sleep 0.3
+xdotool key alt+F4
+expect_line "picture: 27"
+for _ in $(seq 40); do
+    [ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] && break
+    sleep 0.25
+done
+[ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] || fail "the graphics window stayed open"
+keys a
+expect_line "#2: 97"
+keys q q
+wait_for "[exited 0]" 20
+echo "ok: console backend with its graphics window"

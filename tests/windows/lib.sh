@@ -1,0 +1,54 @@
+# Helpers for the Windows tests: the e2e helpers (tmux) with the programs of
+# the cross build run under wine. Source it; BUILD_DIR is the cross build,
+# SOURCE_DIR the source tree, WINEPREFIX the run's prefix (ctest sets all
+# three; without WINEPREFIX each program gets a prefix of its own).
+source "$SOURCE_DIR/tests/e2e/lib.sh"
+
+WINE_RUN="$SOURCE_DIR/cmake/wine-run"
+export WINEDEBUG=-all
+
+# A program of the cross build, run under wine without a display (wine draws
+# a console program into the tmux pane itself).
+wine_command() {
+    printf 'env -u DISPLAY %q' "$WINE_RUN"
+    printf ' %q' "$@"
+}
+
+# The pane's script: the program in the current directory, then
+# "[exited STATUS]", and the pane stays open.
+write_run_script() {
+    cat >"$E2E_DIR/run.sh" <<RUN
+cd $(printf %q "$PWD")
+$(wine_command "$@")
+echo "[exited \$?]"
+sleep 30
+RUN
+}
+
+# start_wine PROGRAM.EXE [args]: in an 80 x 25 pane.
+start_wine() {
+    write_run_script "$@"
+    start_program "bash $E2E_DIR/run.sh"
+}
+
+# start_wine_sized COLUMNS ROWS PROGRAM.EXE [args]: in a pane of that size.
+start_wine_sized() {
+    local columns=$1 rows=$2
+    shift 2
+    write_run_script "$@"
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    E2E_RUN=$((E2E_RUN + 1))
+    E2E_SOCKET="${E2E_BASE}_$E2E_RUN"
+    tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -x "$columns" -y "$rows" -c "$E2E_DIR" \
+        "env TERM=tmux-256color bash $E2E_DIR/run.sh"
+}
+
+# expect_line TEXT [seconds]: a whole line of the screen equals TEXT.
+expect_line() {
+    local text=$1 limit=${2:-10} i=0
+    while ! screen_text | grep -qxF -- "$text"; do
+        sleep 0.05
+        i=$((i + 1))
+        [ $i -lt $((limit * 20)) ] || fail "no line [$text]"
+    done
+}
