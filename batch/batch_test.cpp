@@ -7,7 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "batch/test_support.h"
+
 namespace {
+
+using batch::test::hostPath;
+using batch::test::shellWord;
+using batch::test::runInShell;
 
 namespace fs = std::filesystem;
 
@@ -34,11 +40,9 @@ struct BatchRun : ::testing::Test {
 
     // Runs the binary with `args` in the scratch directory; returns its exit status.
     int run(const std::string& args, const std::string& env = "SOURCE_DATE_EPOCH=1710408360") {
-        std::string cmd = "cd '" + dir.string() + "' && env " + env + " '" BEAMROLL_BATCH_BINARY "' " + args +
-                          " >stdout.txt 2>stderr.txt";
-        int status = std::system(cmd.c_str());
+        const int status = runInShell(dir.string(), env, BEAMROLL_BATCH_BINARY, args, ">stdout.txt 2>stderr.txt");
         err = readFile(dir / "stderr.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
     std::vector<std::string> filesBesidesOutput() {
         std::vector<std::string> names;
@@ -60,7 +64,7 @@ TEST_F(BatchRun, GoldenReportsByteForByte) {
     fs::copy_file(data("batch/7.veh"), dir / "7.veh");
     for (const char* c : cases) {
         std::string json = data(std::string("batch/") + c + ".json");
-        ASSERT_EQ(run("'" + json + "' -o out.rpt"), 0) << c << ": " << err;
+        ASSERT_EQ(run(shellWord(hostPath(json)) + " -o out.rpt"), 0) << c << ": " << err;
         EXPECT_TRUE(readFile(dir / "out.rpt") == readFile(data(std::string("reports/") + c + ".rpt")))
             << c << " differs from its golden report";
     }
@@ -213,18 +217,25 @@ TEST_F(BatchRun, DestinationsAreCheckedBeforeAnythingIsWritten) {
         {"case.json -o out.rpt --png nodir/out.png", "cannot write nodir/out.png: No such file or directory"},
         {"named.json", "cannot write the report ADIR: Is a directory"},  // the field's name, upper-cased
     };
+    // ADIR and adir are one folder where the file system ignores letter case.
+#ifdef _WIN32
+    const std::vector<std::string> folders = {"adir", "named.json"};
+#else
+    const std::vector<std::string> folders = {"ADIR", "adir", "named.json"};
+#endif
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args), 2) << c.args;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
         std::vector<std::string> left = filesBesidesOutput();
         std::sort(left.begin(), left.end());
-        EXPECT_EQ(left, (std::vector<std::string>{"ADIR", "adir", "named.json"})) << c.args;
+        EXPECT_EQ(left, folders) << c.args;
     }
-    // Standard output that cannot be written is a failure, not a success.
-    std::string cmd = "cd '" + dir.string() + "' && '" BEAMROLL_BATCH_BINARY "' case.json -o - >/dev/full 2>stderr.txt";
-    int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+#ifndef _WIN32
+    // Standard output that cannot be written is a failure, not a success
+    // (Linux's /dev/full: Windows has no device that is always full).
+    EXPECT_EQ(runInShell(dir.string(), "", BEAMROLL_BATCH_BINARY, "case.json -o -", ">/dev/full 2>stderr.txt"), 2);
     EXPECT_NE(readFile(dir / "stderr.txt").find("cannot write the report to standard output"), std::string::npos);
+#endif
 }
 
 // SOURCE_DATE_EPOCH asks for a reproducible run: a value that is not a count

@@ -1,11 +1,12 @@
 // beamroll-batch's --help and --version, run as a person runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "batch/test_support.h"
 
 namespace {
 
@@ -28,15 +29,13 @@ struct BatchCommandLine : ::testing::Test {
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "case.json") << R"({"vehicle": "a", "spans": [["40", "1", "0"]]})";
+        std::ofstream(dir / "case.json", std::ios::binary) << R"({"vehicle": "a", "spans": [["40", "1", "0"]]})";
     }
     void TearDown() override { fs::remove_all(dir); }
     Outcome run(const std::string& args) {
-        const std::string cmd = "cd '" + dir.string() + "' && SOURCE_DATE_EPOCH=1710408360 '" BEAMROLL_BATCH_BINARY
-                                "' " + args + " >stdout.txt 2>stderr.txt";
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "stdout.txt"),
-                readFile(dir / "stderr.txt")};
+        const int status = batch::test::runInShell(dir.string(), "SOURCE_DATE_EPOCH=1710408360", BEAMROLL_BATCH_BINARY,
+                                                   args, ">stdout.txt 2>stderr.txt");
+        return {status, readFile(dir / "stdout.txt"), readFile(dir / "stderr.txt")};
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -23,8 +24,22 @@ using nlohmann::json;
 // A JSON Lines file is read whole; far beyond any real run of cases.
 constexpr size_t kLargestCaseList = size_t(1) << 30;
 
+// File names as the file system compares them: Windows ignores letter case
+// (CASE1.JSON is a case file, One and ONE would write one ONE.RPT) and takes
+// "\\" between folders as well as "/".
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+std::string nameKey(std::string name) {
+    for (char& c : name) c = c == '\\' ? '/' : char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+#else
+constexpr const char* kSeparators = "/";
+std::string nameKey(std::string name) { return name; }
+#endif
+
 bool endsWith(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    return s.size() >= tail.size() && nameKey(s.substr(s.size() - tail.size())) == nameKey(std::string(tail));
 }
 
 bool isCaseList(const std::string& path) { return endsWith(path, ".jsonl"); }
@@ -44,7 +59,7 @@ struct CaseList {
 };
 
 std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
+    size_t slash = path.find_last_of(kSeparators);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     return endsWith(base, ".json") ? base.substr(0, base.size() - 5) : base;
 }
@@ -152,11 +167,11 @@ std::string withoutDotSlash(std::string p) {
 bool checkNames(const CaseList& list, const ManyOptions& o, std::string& error) {
     std::map<std::string, size_t> seen;
     std::vector<std::string> inputs;
-    for (const CaseSource& c : list.cases) inputs.push_back(withoutDotSlash(c.path));
+    for (const CaseSource& c : list.cases) inputs.push_back(withoutDotSlash(nameKey(c.path)));
     for (size_t k = 0; k < list.cases.size(); ++k) {
         const CaseSource& c = list.cases[k];
         if (!c.nameProblem.empty()) continue;  // that case fails on its own
-        auto [at, fresh] = seen.emplace(c.name, k);
+        auto [at, fresh] = seen.emplace(nameKey(c.name), k);
         if (!fresh) {
             error = "two cases are named \"" + platform::shownInMessage(c.name) +
                     "\": their outputs would write over each other";
@@ -165,7 +180,7 @@ bool checkNames(const CaseList& list, const ManyOptions& o, std::string& error) 
         for (const char* ext : {".RPT", ".json", ".png"}) {
             if ((std::string(ext) == ".json" && !o.withJson) || (std::string(ext) == ".png" && !o.withPng)) continue;
             const std::string out = withoutDotSlash(platform::pathIn(o.outDir, c.name + ext));
-            if (std::find(inputs.begin(), inputs.end(), out) != inputs.end()) {
+            if (std::find(inputs.begin(), inputs.end(), withoutDotSlash(nameKey(out))) != inputs.end()) {
                 error = "the output " + shownPath(out) + " would write over a case file";
                 return false;
             }

@@ -19,11 +19,6 @@ int failed(std::string& error, std::string message) {
     return kUsageOrFileError;
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The diagrams drawn on the graphics screen of the display's mode.
 std::string diagramsPng(console::Console& con, platform::DisplaySetup& display, const Results& r) {
     con.setScreenMode(display.graphicsMode);
@@ -75,7 +70,7 @@ std::string destinationFault(platform::Os& os, const std::string& path) {
     case platform::PathKind::Missing: break;
     default: return "";
     }
-    const platform::PathInfo dir = os.pathInfo(directoryOf(path));
+    const platform::PathInfo dir = os.pathInfo(platform::directoryOf(path));
     if (dir.kind == platform::PathKind::Missing) return "No such file or directory";
     if (dir.kind != platform::PathKind::Directory) return "Not a directory";
     if (!dir.writable) return "Permission denied";

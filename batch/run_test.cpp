@@ -143,6 +143,9 @@ TEST(BatchInputsOnTheTwin, SpecialFilesAndEmptyNamesAreRefused) {
     }
 }
 
+// (POSIX: Windows has no FIFOs in its file system; its device names as case
+// files are refused by the same rule, below.)
+#ifndef _WIN32
 TEST(BatchInputsOnTheHost, AFifoCaseFileIsRefusedAtOnce) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("batch_fifo_" + std::to_string(::getpid()));
@@ -156,6 +159,17 @@ TEST(BatchInputsOnTheHost, AFifoCaseFileIsRefusedAtOnce) {
     std::filesystem::remove_all(dir);
     EXPECT_EQ(error, "cannot read " + fifo + ": not a regular file");
 }
+#else
+TEST(BatchInputsOnTheHost, ADeviceNameAsCaseFileIsRefusedAtOnce) {
+    for (const char* device : {"CON", "aux.json", "COM1.JSON", "NUL"}) {
+        std::string error;
+        auto options = parseArguments({device}, error);
+        ASSERT_TRUE(options) << device;
+        EXPECT_EQ(runCase(platform::hostOs(), platform::Settings{}, *options, error), kUsageOrFileError) << device;
+        EXPECT_EQ(error, std::string("cannot read ") + device + ": not a regular file");
+    }
+}
+#endif
 
 // F7: a key given twice, at any level, is refused and named.
 TEST(BatchInputsOnTheTwin, RepeatedKeysAreRefused) {

@@ -1,31 +1,10 @@
 # The Windows build: cross-compiled with cmake/mingw-w64.cmake (scripts/build-windows),
 # tested under wine. Included by the top-level CMakeLists.txt when WIN32.
 #
-# What builds for Windows so far, and what waits for the OS interface
-# (platform/os.h) to replace the POSIX calls that are still in the rooms:
-#
-#   builds:  sumguard/ (SUMGUARD.EXE, MZSTAMP.EXE), console/printmask, the
-#            analysis engine (analysis/ without the progress display),
-#            platform/cp437, font (the fonts embedded), graphics_screen, and
-#            platform/win32/ (the OS interface, the console backend, the
-#            graphics window, the printer).
-#   waits:   platform/pc.cpp            localtime_r (the clock moves behind Os)
-#            platform/printer.cpp       poll.h, fork/pipe/waitpid (Os::runCommand)
-#            platform/files.cpp         builds, but its lookup is the POSIX one (Os)
-#            platform/headless/         builds; comes with pc.cpp
-#            platform/terminal/         ncursesw and libsixel: never on Windows
-#            report/output.cpp          lstat, realpath, open/fsync/rename (Os)
-#            batch/batch.cpp            gmtime_r, POSIX file checks (Os, settings)
-#            console/, entry/, graphics/, report/, startup/, analysis/progress*
-#                                       build, but link pc.cpp and the rooms above
-#            bench/                     Google Benchmark has no mingw build in Debian
-#   tests that assume POSIX and wait for the in-memory twin or small fixes:
-#            platform/files_test, printer_test (mkfifo, mkdtemp, setenv),
-#            report/output_test (sys/resource.h), batch/batch_test
-#            (fork/WIFEXITED), entry/vehicles_test, platform/font_test,
-#            platform/graphics_screen_test (std::filesystem::path is wide on
-#            Windows: path.c_str() is not a const char*), platform/cp437_test
-#            (it tests parseAdapter of pc.cpp as well).
+# Every room builds for Windows as for Linux (the top-level CMakeLists.txt),
+# with platform/win32/ as the host's side of the OS interface and the console
+# backend in place of platform/terminal/ (ncursesw and libsixel are Linux's);
+# Google Benchmark, the manual pages and the Debian package stay Linux's.
 
 set(BEAMROLL_WINDOWS ON)
 
@@ -98,6 +77,7 @@ ExternalProject_Add(host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host_tools
   BINARY_DIR ${host_tools_dir}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBEAMROLL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+             -DBEAMROLL_VERSION=${PROJECT_VERSION}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${host_tools_dir}/mzstamp ${host_tools_dir}/xwd_compare ${host_tools_dir}/sumguard)
@@ -115,20 +95,4 @@ function(beamroll_windows_program target name)
     COMMENT "Stamping ${name}.EXE"
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY BEAMROLL_STAMPED_PROGRAMS ${target})
-endfunction()
-
-# ---- the rooms
-function(beamroll_windows_rooms)
-  add_subdirectory(platform/win32)
-
-  # console/: the print masks alone (console.cpp needs the whole Pc).
-  add_library(console_printmask STATIC ${PROJECT_SOURCE_DIR}/console/printmask.cpp)
-  target_include_directories(console_printmask PUBLIC ${PROJECT_SOURCE_DIR})
-  beamroll_room_tests(console_printmask_tests ${PROJECT_SOURCE_DIR}/console/printmask_test.cpp)
-  target_link_libraries(console_printmask_tests PRIVATE console_printmask)
-
-  add_subdirectory(bridge)
-  add_subdirectory(analysis)
-  add_subdirectory(sumguard)
-  add_subdirectory(tests/windows)
 endfunction()

@@ -256,7 +256,9 @@ TEST_F(Checks, AFactorImpThatCannotBeReadIsRefused) {
     }
 }
 
-// On the host a FIFO named Factor.Imp is refused at once: nothing waits for a writer.
+// On the host a FIFO named Factor.Imp is refused at once: nothing waits for a
+// writer. (POSIX: Windows has no FIFOs in its file system.)
+#ifndef _WIN32
 TEST_F(Checks, AFifoOnTheHostIsRefusedWithoutWaiting) {
     const fs::path dir = fs::temp_directory_path() / ("beamroll_fifo_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -269,6 +271,7 @@ TEST_F(Checks, AFifoOnTheHostIsRefusedWithoutWaiting) {
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->text, " Factor.Imp cannot be read ");
 }
+#endif
 
 TEST_F(Checks, AnImpactFactorOfTenIsTheLargestTaken) {
     vehicle(1);

@@ -49,7 +49,7 @@ TEST(ChooseVehicle, AMissingFileLeavesTheFormAsItWas) {
     loadVehicle(form, builtInVehicle(2));
     const FormState before = form;
     std::string fault;
-    EXPECT_EQ(chooseVehicle(platform::hostOs(), form, 18, fs::temp_directory_path() / "beamroll_no_such_dir", fault),
+    EXPECT_EQ(chooseVehicle(platform::hostOs(), form, 18, (fs::temp_directory_path() / "beamroll_no_such_dir").string(), fault),
               VehicleLoad::NotFound);
     EXPECT_EQ(fault, "7.veh NOT found!");
     EXPECT_EQ(form.vehicleName, before.vehicleName);

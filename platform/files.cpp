@@ -9,20 +9,21 @@ namespace platform {
 
 namespace {
 
+// What separates folders in a path: Windows takes "\" as well as "/".
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
            });
 }
 
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string baseNameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
+    size_t slash = path.find_last_of(kSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -51,13 +52,19 @@ Status createTemporaryBeside(Os& os, const std::string& target, std::optional<ui
 
 }  // namespace
 
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of(kSeparators);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string pathIn(const std::string& dir, const std::string& name) {
     if (dir.empty() || dir == ".") return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 std::optional<std::string> findDosFile(Os& os, const std::string& name, const std::string& dir) {
-    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    if (name.empty() || name.find_first_of(kSeparators) != std::string::npos) return std::nullopt;
     std::vector<DirectoryEntry> entries;
     if (!os.listDirectory(dir, entries).ok()) return std::nullopt;
     std::optional<std::string> found;
@@ -70,7 +77,7 @@ std::optional<std::string> findDosFile(Os& os, const std::string& name, const st
 }
 
 std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir) {
-    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    if (name.empty() || name.find_first_of(kSeparators) != std::string::npos) return std::nullopt;
     std::vector<DirectoryEntry> entries;
     if (!os.listDirectory(dir, entries).ok()) return std::nullopt;
     std::optional<DirectoryEntry> found;

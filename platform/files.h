@@ -33,6 +33,9 @@ std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, cons
 
 // `dir` and `name` joined into one path.
 std::string pathIn(const std::string& dir, const std::string& name);
+// The folder a path names its file in ("." for a bare name); Windows takes
+// "\\" between folders as well as "/".
+std::string directoryOf(const std::string& path);
 
 // The whole of an ordinary file of at most `limit` bytes.
 Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string& contents);

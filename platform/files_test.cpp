@@ -4,11 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/memory/memory_os.h"
+#include "platform/printer.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/os_win32.h"
+#endif
 
 namespace platform {
 namespace {
@@ -24,7 +31,7 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
     std::optional<std::string> find(const std::string& name) { return findDosFile(hostOs(), name, dir.string()); }
     Status read(const std::string& name, std::string& out, size_t limit = 1000) {
         return readWholeFile(hostOs(), (dir / name).string(), limit, out);
@@ -43,6 +50,8 @@ TEST_F(DosFiles, NamesMatchIgnoringLetterCase) {
     EXPECT_EQ(find("5.ve"), std::nullopt);  // whole names only
 }
 
+#ifndef _WIN32
+// Two spellings are two files on a file system that keeps letter case.
 TEST_F(DosFiles, AnExactMatchIsPreferred) {
     write("5.VEH", "upper");
     write("5.veh", "lower");
@@ -50,16 +59,37 @@ TEST_F(DosFiles, AnExactMatchIsPreferred) {
     EXPECT_EQ(find("5.VEH"), "5.VEH");
     EXPECT_EQ(find("5.Veh"), "5.VEH");  // first in name order
 }
+#else
+// Windows ignores letter case: the second spelling writes the same file,
+// and every spelling finds it under the name it was made with.
+TEST_F(DosFiles, TwoSpellingsAreOneFile) {
+    write("5.VEH", "upper");
+    write("5.veh", "lower");
+    for (const char* name : {"5.veh", "5.VEH", "5.Veh"}) EXPECT_EQ(find(name), "5.VEH") << name;
+    std::string out;
+    ASSERT_TRUE(read("5.vEh", out).ok());
+    EXPECT_EQ(out, "lower");
+}
+#endif
 
 TEST_F(DosFiles, DirectoriesAndSpecialFilesAreNotFoundNorRead) {
     fs::create_directory(dir / "7.veh");
-    ASSERT_EQ(::mkfifo((dir / "8.veh").c_str(), 0600), 0);
     EXPECT_EQ(find("7.veh"), std::nullopt);
-    EXPECT_EQ(find("8.veh"), std::nullopt);
     std::string out;
     EXPECT_EQ(read("7.veh", out).fault, Fault::IsDirectory);
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((dir / "8.veh").c_str(), 0600), 0);
+    EXPECT_EQ(find("8.veh"), std::nullopt);
     // A FIFO without a writer is refused at once, never waited on.
     EXPECT_EQ(read("8.veh", out).fault, Fault::NotRegular);
+#else
+    // Windows has no FIFOs; its device names are devices in every folder,
+    // listed nowhere and never read as a file.
+    for (const char* device : {"NUL", "con", "COM1", "lpt1.prn", "AUX.VEH"}) {
+        EXPECT_EQ(find(device), std::nullopt) << device;
+        EXPECT_EQ(read(device, out).fault, Fault::NotRegular) << device;
+    }
+#endif
 }
 
 TEST_F(DosFiles, AMissingDirectoryFindsNothing) {
@@ -76,7 +106,11 @@ TEST_F(DosFiles, ReadWholeFileKeepsEveryByteUpToItsLimit) {
     ASSERT_TRUE(read("empty.veh", out).ok());
     EXPECT_EQ(out, "");
     EXPECT_EQ(read("none.veh", out).fault, Fault::NotFound);
+#ifndef _WIN32
     EXPECT_EQ(read("none.veh", out).message, "No such file or directory");
+#else
+    EXPECT_EQ(read("none.veh", out).message, win32::errorMessage(ERROR_FILE_NOT_FOUND));  // the system's words
+#endif
     EXPECT_TRUE(read("1.veh", out, bytes.size()).ok());
     EXPECT_EQ(read("1.veh", out, bytes.size() - 1).fault, Fault::TooLarge);
 }
@@ -93,9 +127,14 @@ std::string readAll(const fs::path& p) {
 TEST_F(DosFiles, ReplaceFileOnTheHost) {
     const std::string path = (dir / "CASE1.OUT").string();
     ASSERT_TRUE(replaceFile(hostOs(), path, "first\r\n").ok());
+#ifndef _WIN32
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+#endif
     ASSERT_TRUE(replaceFile(hostOs(), path, "second\r\n").ok());
     EXPECT_EQ(readAll(path), "second\r\n");
+    std::vector<std::string> expected = {"CASE1.OUT", "runs"};
+#ifndef _WIN32
+    // POSIX permissions, symbolic links and the devices of /dev.
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -106,22 +145,38 @@ TEST_F(DosFiles, ReplaceFileOnTheHost) {
     ASSERT_TRUE(replaceFile(hostOs(), (dir / "LINK.OUT").string(), "new").ok());
     EXPECT_TRUE(fs::is_symlink(dir / "LINK.OUT"));
     EXPECT_EQ(readAll(dir / "runs/real.out"), "new");
+    expected.insert(expected.begin() + 1, "LINK.OUT");
 
     EXPECT_TRUE(replaceFile(hostOs(), "/dev/null", "x").ok());
     Status full = replaceFile(hostOs(), "/dev/full", std::string(10000, 'x'));
     EXPECT_EQ(full.fault, Fault::NoSpace);
     EXPECT_EQ(full.message, "No space left on device");
+#else
+    // Windows: NUL takes a report as /dev/null does; the devices that are
+    // the console, a printer port or a serial line are refused, in any
+    // folder and letter case, also with an extension, and nothing is made.
+    fs::create_directory(dir / "runs");
+    EXPECT_TRUE(replaceFile(hostOs(), "NUL", "x").ok());
+    EXPECT_TRUE(replaceFile(hostOs(), (dir / "nul.rpt").string(), "x").ok());
+    for (const char* device : {"CON", "prn", "AUX", "COM1", "LPT1", "LPT1.PRN", "com9.txt"}) {
+        Status refused = replaceFile(hostOs(), (dir / device).string(), "must go nowhere\r\n");
+        EXPECT_EQ(refused.fault, Fault::NotRegular) << device;
+        EXPECT_EQ(refused.message, std::string(device) + " is the name of a device, not of a file") << device;
+    }
+    EXPECT_FALSE(replaceFile(hostOs(), "CON", "x").ok());
+#endif
     EXPECT_EQ(replaceFile(hostOs(), (dir / "runs").string(), "x").message, "Is a directory");
     EXPECT_EQ(replaceFile(hostOs(), "", "x").message, "no file name was given");
 
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"CASE1.OUT", "LINK.OUT", "runs"}));  // no temporaries
+    EXPECT_EQ(left, expected);  // no temporaries
 }
 
 TEST_F(DosFiles, AppendToFileOnTheHost) {
-    const std::string path = (dir / "LPT1.PRN").string();
+    // The printer's file: LPT1.PRN would be a device on Windows.
+    const std::string path = (dir / kDefaultPrinterFile).string();
     ASSERT_TRUE(appendToFile(hostOs(), path, "one\r\n").ok());
     ASSERT_TRUE(appendToFile(hostOs(), path, "two\r\n").ok());
     EXPECT_EQ(readAll(path), "one\r\ntwo\r\n");

@@ -116,7 +116,7 @@ TEST(ConsoleFont, RefusesWhatIsNotAFont) {
 TEST(ConsoleFont, LoadsGzipCompressedFile) {
     auto path = std::filesystem::temp_directory_path() / "beamroll_font_test.psf.gz";
     std::string bytes = psf1(true);
-    gzFile out = gzopen(path.c_str(), "wb");
+    gzFile out = gzopen(path.string().c_str(), "wb");
     ASSERT_NE(out, nullptr);
     gzwrite(out, bytes.data(), unsigned(bytes.size()));
     gzclose(out);

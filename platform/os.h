@@ -49,7 +49,7 @@ enum class PathKind { Missing, Regular, Directory, Fifo, Device, Other };
 struct PathInfo {
     PathKind kind = PathKind::Missing;
     bool writable = false;      // the program may write to it
-    uint32_t permissions = 0;   // POSIX mode bits 07777 (0 on Windows)
+    uint32_t permissions = 0;   // POSIX mode bits 07777 (Windows: 0666, or 0444 when read-only)
     bool symbolicLink = false;  // the path itself is a link (kind is its target's)
 };
 
@@ -133,6 +133,15 @@ public:
     // True when `program` would be found by the shell (an executable on PATH).
     virtual bool programOnPath(const std::string& program) = 0;
 
+    // ---- the system's print spooler (Windows has one; elsewhere there is none)
+    // The default printer's name; nullopt when there is no default printer.
+    virtual std::optional<std::string> defaultSpoolPrinter() { return std::nullopt; }
+    // One print job of exactly these bytes (raw data, no translation) to the printer.
+    virtual Status spoolRawJob(const std::string& printer, std::string_view bytes) {
+        (void)printer, (void)bytes;
+        return Status::failure(Fault::NotFound, "there is no print spooler");
+    }
+
     // ---- clocks
     virtual LocalTime localTime() = 0;
     // Seconds from an arbitrary start, never going back.
@@ -171,6 +180,10 @@ public:
         return target_.runCommand(command, input, timeoutSeconds);
     }
     bool programOnPath(const std::string& program) override { return target_.programOnPath(program); }
+    std::optional<std::string> defaultSpoolPrinter() override { return target_.defaultSpoolPrinter(); }
+    Status spoolRawJob(const std::string& printer, std::string_view bytes) override {
+        return target_.spoolRawJob(printer, bytes);
+    }
     LocalTime localTime() override { return target_.localTime(); }
     double monotonicSeconds() override { return target_.monotonicSeconds(); }
     void sleepMilliseconds(int milliseconds) override { target_.sleepMilliseconds(milliseconds); }

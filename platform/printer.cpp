@@ -6,8 +6,7 @@ namespace platform {
 
 namespace {
 
-constexpr char kDefaultPrinterFile[] = "LPT1.PRN";
-
+#ifndef _WIN32
 bool lpHasDefaultDestination(Os& os, const Settings& settings) {
     if (settings.lpDestination || settings.printerName) return true;
     if (!os.programOnPath("lpstat")) return false;
@@ -16,6 +15,7 @@ bool lpHasDefaultDestination(Os& os, const Settings& settings) {
     CommandResult r = os.runCommand("LC_ALL=C lpstat -d", "", 5);
     return r.exitStatus == 0 && r.output.find("system default destination:") != std::string::npos;
 }
+#endif
 
 std::string firstLine(const std::string& text) {
     size_t start = text.find_first_not_of("\r\n \t");
@@ -50,10 +50,30 @@ PrintResult printToCommand(Os& os, const std::string& command, std::string_view 
     return result;
 }
 
+PrintResult printToSpooler(Os& os, const std::string& printer, std::string_view bytes) {
+    PrintResult result;
+    result.where = "the printer " + printer;
+    Status s = os.spoolRawJob(printer, bytes);
+    result.ok = s.ok();
+    result.error = s.message;
+    return result;
+}
+
+// lp and lpstat are CUPS's, asked through a POSIX shell: Linux's alone.
+bool lpIsTheDefault(Os& os, const Settings& settings) {
+#ifdef _WIN32
+    (void)os, (void)settings;
+    return false;
+#else
+    return os.programOnPath("lp") && lpHasDefaultDestination(os, settings);
+#endif
+}
+
 }  // namespace
 
 PrinterTarget defaultPrinter(Os& os, const Settings& settings) {
-    if (os.programOnPath("lp") && lpHasDefaultDestination(os, settings)) return {PrinterTarget::Kind::Command, "lp"};
+    if (std::optional<std::string> printer = os.defaultSpoolPrinter()) return {PrinterTarget::Kind::Spooler, *printer};
+    if (lpIsTheDefault(os, settings)) return {PrinterTarget::Kind::Command, "lp"};
     return {PrinterTarget::Kind::File, kDefaultPrinterFile};
 }
 
@@ -65,6 +85,7 @@ PrinterTarget printerFromSettings(Os& os, const Settings& settings) {
 }
 
 PrintResult sendToPrinter(Os& os, const PrinterTarget& target, std::string_view bytes, int timeoutSeconds) {
+    if (target.kind == PrinterTarget::Kind::Spooler) return printToSpooler(os, target.text, bytes);
     if (target.kind == PrinterTarget::Kind::Command) {
         if (target.text.find_first_not_of(' ') == std::string::npos)
             return {false, "the print command", "the setting names no command"};

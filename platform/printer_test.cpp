@@ -3,6 +3,11 @@
 #include "platform/printer.h"
 
 #include "platform/memory/memory_os.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/os_win32.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,8 +31,10 @@ namespace fs = std::filesystem;
 
 struct TempDir {
     TempDir() {
-        char name[] = "/tmp/printer_test.XXXXXX";
-        path = mkdtemp(name);
+        static int made = 0;
+        path = fs::temp_directory_path() /
+               ("printer_test." + std::to_string(::getpid()) + "." + std::to_string(++made));
+        fs::create_directories(path);
     }
     ~TempDir() { fs::remove_all(path); }
     std::string file(const std::string& name) const { return (path / name).string(); }
@@ -66,9 +73,11 @@ TEST(PrinterSetting, FileOrCommand) {
     }
 }
 
+#ifndef _WIN32
 // Unset, or set to nothing: lp when the print system has a default
 // destination, else the file LPT1.PRN. lpstat is asked in the C locale, so
 // that a translated answer still names the destination in these words.
+// (CUPS's lp and lpstat are asked on Linux only.)
 TEST(PrinterSetting, TheDefaultAsksThePrintSystem) {
     struct Row {
         const char* what;
@@ -105,10 +114,75 @@ TEST(PrinterSetting, TheDefaultAsksThePrintSystem) {
         for (const auto& c : os.commands) EXPECT_EQ(c.command, "LC_ALL=C lpstat -d") << row.what;
     }
 }
+#else
+// Windows: CUPS's lp is never asked, not even when a program of that name is
+// on the PATH; without a default printer the copy goes to BEAMROLL.PRN.
+TEST(PrinterSetting, WithoutASpoolerPrinterTheDefaultIsTheFile) {
+    for (const char* setting : {static_cast<const char*>(""), static_cast<const char*>(nullptr)}) {
+        MemoryOs os;
+        os.programs = {"lp", "lpstat"};
+        os.environment["LPDEST"] = "office";
+        if (setting) os.environment["BEAMROLL_PRINTER"] = setting;
+        PrinterTarget t = printerFromSettings(os, readSettings(os));
+        EXPECT_EQ(t.kind, PrinterTarget::Kind::File);
+        EXPECT_EQ(t.text, "BEAMROLL.PRN");
+        EXPECT_TRUE(os.commands.empty());
+    }
+}
+#endif
+
+// A system with a print spooler (Windows): unset, the copy goes to its
+// default printer as one raw job of exactly the report's bytes; a set
+// BEAMROLL_PRINTER still means a file or a command.
+TEST(PrinterSetting, TheSpoolersDefaultPrinterComesFirst) {
+    MemoryOs os;
+    os.spoolPrinter = "Office Laser";
+    os.programs = {"lp", "lpstat"};
+    PrinterTarget t = printerFromSettings(os, readSettings(os));
+    EXPECT_EQ(t.kind, PrinterTarget::Kind::Spooler);
+    EXPECT_EQ(t.text, "Office Laser");
+    EXPECT_TRUE(os.commands.empty());  // lp is not asked when there is a spooler
+    PrintResult r = sendToPrinter(os, t, kBytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.where, "the printer Office Laser");
+    ASSERT_EQ(os.spooled.size(), 1u);
+    EXPECT_EQ(os.spooled[0].printer, "Office Laser");
+    EXPECT_EQ(os.spooled[0].bytes, kBytes);
+
+    os.spoolFailure = Status::failure(Fault::Io, "The printer is out of paper");
+    r = sendToPrinter(os, t, kBytes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.where, "the printer Office Laser");
+    EXPECT_EQ(r.error, "The printer is out of paper");
+
+    MemoryOs set;
+    set.spoolPrinter = "Office Laser";
+    set.environment["BEAMROLL_PRINTER"] = "C:\\copies\\beamroll.prn";
+    t = printerFromSettings(set, readSettings(set));
+    EXPECT_EQ(t.kind, PrinterTarget::Kind::File);
+    EXPECT_EQ(t.text, "C:\\copies\\beamroll.prn");
+}
+
+// Linux has no spooler of this kind: no default printer in it, and a job is
+// refused; a wrapped Os forwards both to the one it wraps.
+TEST(PrinterSetting, OnlyASystemWithASpoolerHasItsPrinters) {
+#ifndef _WIN32
+    EXPECT_EQ(hostOs().defaultSpoolPrinter(), std::nullopt);
+    EXPECT_EQ(hostOs().spoolRawJob("Office", "x").fault, Fault::NotFound);
+#endif
+    MemoryOs memory;
+    OsWrapper wrapped(memory);
+    EXPECT_EQ(wrapped.defaultSpoolPrinter(), std::nullopt);
+    memory.spoolPrinter = "Office";
+    EXPECT_EQ(wrapped.defaultSpoolPrinter(), "Office");
+    EXPECT_TRUE(wrapped.spoolRawJob("Office", "x").ok());
+    ASSERT_EQ(memory.spooled.size(), 1u);
+    EXPECT_EQ(memory.spooled[0].bytes, "x");
+}
 
 TEST(PrinterFile, EachPrintoutIsAppendedByteForByte) {
     TempDir dir;
-    PrinterTarget t{PrinterTarget::Kind::File, dir.file("LPT1.PRN")};
+    PrinterTarget t{PrinterTarget::Kind::File, dir.file(kDefaultPrinterFile)};
     PrintResult first = sendToPrinter(hostOs(), t, kBytes);
     ASSERT_TRUE(first.ok) << first.error;
     EXPECT_EQ(first.where, t.text);
@@ -122,9 +196,13 @@ TEST(PrinterFile, UnwritablePlacesGiveAReason) {
         std::string path, reason;
     };
     const Row rows[] = {
+#ifndef _WIN32
         {dir.file("missing/LPT1.PRN"), "No such file or directory"},
-        {dir.path.string(), "Is a directory"},
         {"/dev/full", "No space left on device"},
+#else
+        {dir.file("missing/BEAMROLL.PRN"), win32::errorMessage(ERROR_PATH_NOT_FOUND)},  // the system's words
+#endif
+        {dir.path.string(), "Is a directory"},
     };
     for (const auto& row : rows) {
         PrintResult r = sendToPrinter(hostOs(), {PrinterTarget::Kind::File, row.path}, kBytes);
@@ -134,6 +212,10 @@ TEST(PrinterFile, UnwritablePlacesGiveAReason) {
     }
 }
 
+// POSIX from here to the twin's tests: FIFOs and commands of a POSIX shell
+// (the Windows commands run by cmd.exe are tested in win32/os_win32_test.cpp,
+// the printer's handling of their outcome on the twin below).
+#ifndef _WIN32
 TEST(PrinterFile, FifoWithoutReaderFailsAtOnce) {
     TempDir dir;
     std::string fifo = dir.file("lpt1");
@@ -183,6 +265,17 @@ TEST(PrinterCommand, AHangingCommandIsStopped) {
     EXPECT_EQ(r.error, "it did not finish within 1 s and was stopped");
     EXPECT_LT(took, std::chrono::seconds(5));
 }
+
+#else
+// A command through cmd.exe: its exit status and an empty setting in words.
+TEST(PrinterCommand, FailuresAreReportedInWords) {
+    EXPECT_EQ(sendToPrinter(hostOs(), {PrinterTarget::Kind::Command, "exit 3"}, kBytes).error,
+              "it ended with status 3");
+    EXPECT_TRUE(sendToPrinter(hostOs(), {PrinterTarget::Kind::Command, "exit 0"}, kBytes).ok);
+    EXPECT_EQ(sendToPrinter(hostOs(), {PrinterTarget::Kind::Command, "   "}, kBytes).error,
+              "the setting names no command");
+}
+#endif
 
 // The printed copy's failures on the in-memory twin: each gives its message
 // and leaves what the file held before as it was.

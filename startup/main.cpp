@@ -1,13 +1,14 @@
 // BEAMROLL: moving-load envelopes of continuous bridge girders, on the text
 // console of the emulated PC.
 #include <clocale>
+#include <memory>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/host_backend.h"
 #include "platform/os.h"
 #include "platform/pc.h"
 #include "platform/settings.h"
-#include "platform/terminal/terminal_backend.h"
 #include "startup/mainloop.h"
 
 int main(int argc, char** argv) {
@@ -18,10 +19,10 @@ int main(int argc, char** argv) {
         os.writeStandardError("beamroll: " + problem + "\n");
         return 2;
     }
-    platform::TerminalBackend terminal(settings);
+    const std::unique_ptr<platform::Backend> console = platform::makeConsoleBackend(settings);
     platform::SystemClock clock(os);
     platform::Fpu fpu;
-    platform::Pc pc(terminal, fpu, platform::machineFacts(settings, platform::commandLineOf(argc, argv)), os);
+    platform::Pc pc(*console, fpu, platform::machineFacts(settings, platform::commandLineOf(argc, argv)), os);
     startup::Program program(pc, os, settings, clock);
     startup::runProgram(program);
     pc.present(true);

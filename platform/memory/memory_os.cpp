@@ -313,6 +313,13 @@ CommandResult MemoryOs::runCommand(const std::string& command, std::string_view 
     return ok;
 }
 
+Status MemoryOs::spoolRawJob(const std::string& printer, std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!spoolFailure.ok()) return spoolFailure;
+    spooled.push_back({printer, std::string(bytes)});
+    return Status::success();
+}
+
 void MemoryOs::sleepMilliseconds(int milliseconds) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (milliseconds > 0) monotonic += milliseconds / 1000.0;

@@ -75,6 +75,15 @@ public:
     std::vector<RecordedCommand> commands;
     std::set<std::string> programs;  // what programOnPath finds
 
+    // ---- the print spooler: a default printer when set; each job recorded
+    struct SpoolJob {
+        std::string printer;
+        std::string bytes;
+    };
+    std::optional<std::string> spoolPrinter;
+    std::vector<SpoolJob> spooled;
+    Status spoolFailure;  // what every job gives (success unless set)
+
     // ---- clock, environment, streams
     LocalTime now;
     double monotonic = 1000.0;
@@ -98,6 +107,8 @@ public:
     bool standardErrorIsTerminal() override { return errorIsTerminal; }
     CommandResult runCommand(const std::string& command, std::string_view input, int timeoutSeconds) override;
     bool programOnPath(const std::string& program) override { return programs.count(program) != 0; }
+    std::optional<std::string> defaultSpoolPrinter() override { return spoolPrinter; }
+    Status spoolRawJob(const std::string& printer, std::string_view bytes) override;
     LocalTime localTime() override { return now; }
     double monotonicSeconds() override { return monotonic; }
     void sleepMilliseconds(int milliseconds) override;

@@ -9,6 +9,8 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics_screen.h"
+#include "platform/host_backend.h"
+#include "platform/settings.h"
 #include "platform/win32/graphics_window.h"
 #include "platform/win32/key_decode.h"
 #include "platform/win32/os_win32.h"
@@ -51,6 +53,14 @@ std::vector<std::string> sizeNotice(int width, int height, int neededRows) {
     return lines;
 }
 
+PixelsShown pixelsShownFor(const Settings& settings) {
+    return settings.pixels == "braille" ? PixelsShown::Braille : PixelsShown::Window;
+}
+
+std::unique_ptr<Backend> makeConsoleBackend(const Settings& settings) {
+    return std::make_unique<ConsoleBackend>(settings);
+}
+
 namespace {
 
 // The one backend of the process, for the control handler and atexit.
@@ -72,7 +82,7 @@ void restoreAtExit() {
 
 }  // namespace
 
-ConsoleBackend::ConsoleBackend() {
+ConsoleBackend::ConsoleBackend(const Settings& settings) : pixels_(pixelsShownFor(settings)) {
     input_ = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, 0, nullptr);
     userBuffer_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -119,7 +129,7 @@ void ConsoleBackend::restore(bool leaveScreen) {
 // The last text screen, rows without their trailing blanks, into the user's
 // buffer at its cursor: what the program showed last stays readable.
 void ConsoleBackend::writeFinalScreen() {
-    if (!haveScreen_) return;
+    if (!haveScreen_ || brailleShown_) return;
     int last = shownRows_;
     auto blankRow = [&](int r) {
         for (int c = 0; c < kColumns; ++c)
@@ -234,9 +244,13 @@ void ConsoleBackend::redrawIfResized() {
     if (!resized_ || !open_ || window_) return;
     resized_ = false;
     fitBufferToWindow();
+    if (brailleShown_) {
+        drawBraille();
+        return;
+    }
     if (!haveScreen_) return;
     waitUntilFits();
-    for (int r = 1; r <= shownRows_; ++r) drawRow(r);
+    drawAllRows();
     placeCursor();
 }
 
@@ -249,8 +263,6 @@ void ConsoleBackend::drawRow(int row) {
     }
     SMALL_RECT region{0, SHORT(row - 1), SHORT(kColumns - 1), SHORT(row - 1)};
     WriteConsoleOutputW(screen_, cells, COORD{kColumns, 1}, COORD{0, 0}, &region);
-    std::copy(shown_.begin() + (row - 1) * kColumns, shown_.begin() + row * kColumns,
-              drawn_.begin() + (row - 1) * kColumns);
 }
 
 void ConsoleBackend::placeCursor() {
@@ -261,49 +273,79 @@ void ConsoleBackend::placeCursor() {
     if (inside) SetConsoleCursorPosition(screen_, COORD{SHORT(c.column - 1), SHORT(c.row - 1)});
 }
 
+void ConsoleBackend::drawAllRows() {
+    for (int r = 1; r <= shownRows_; ++r) drawRow(r);
+    drawnValid_ = true;
+}
+
 void ConsoleBackend::presentText(const TextScreen& screen) {
     if (!open_) return;
-    if (window_) {
+    if (window_ || brailleShown_) {
         window_.reset();  // the diagrams ended
+        brailleShown_ = false;
         drawnValid_ = false;
     }
     const int rows = screen.rows();
     if (rows != shownRows_ || shown_.empty()) drawnValid_ = false;
     shownRows_ = rows;
     shown_.resize(size_t(rows) * kColumns);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= kColumns; ++c) shown_[size_t(r - 1) * kColumns + (c - 1)] = screen.at(r, c);
-    shownCursor_ = screen.cursor;
-    haveScreen_ = true;
-    waitUntilFits();
-    if (!drawnValid_) {
-        drawn_.assign(shown_.size(), Cell{0, 0});
-        for (Cell& d : drawn_) d.attr = 0xFF;  // matches no cell: every row is drawn
-        drawnValid_ = true;
-    }
-    // Only the rows that differ from what the console shows.
+    // The rows the screen marks damaged, or all of them when the console's
+    // cells are not ours to trust (the first screen, the diagrams, a resize).
+    std::vector<int> damaged;
     for (int r = 1; r <= rows; ++r) {
-        const auto begin = size_t(r - 1) * kColumns;
-        bool same = true;
-        for (int c = 0; c < kColumns && same; ++c) {
-            const Cell& a = shown_[begin + c];
-            const Cell& b = drawn_[begin + c];
-            same = a.ch == b.ch && a.attr == b.attr;
-        }
-        if (!same) drawRow(r);
+        if (drawnValid_ && !screen.rowDamaged(r)) continue;
+        for (int c = 1; c <= kColumns; ++c) shown_[size_t(r - 1) * kColumns + (c - 1)] = screen.at(r, c);
+        damaged.push_back(r);
+    }
+    shownCursor_ = screen.cursor();
+    haveScreen_ = true;
+    const bool wasValid = drawnValid_;
+    waitUntilFits();  // clears drawnValid_ when the notice covered the screen
+    if (!wasValid || !drawnValid_) {
+        drawAllRows();
+    } else {
+        for (int r : damaged) drawRow(r);
     }
     placeCursor();
 }
 
 void ConsoleBackend::presentGraphics(const GraphicsScreen& screen) {
     if (!open_) return;
-    if (!window_) {
+    if (pixels_ == PixelsShown::Window && !window_ && !windowFailed_) {
         std::string error;
         window_ = GraphicsWindow::open("BEAMROLL", screen.width(), [this](const std::string& k) { keys_.push_back(k); },
                                        &error);
-        if (!window_) return;  // no window system: the console keeps the text screen
+        // No window system (wine without a display): braille from now on.
+        windowFailed_ = !window_;
     }
-    window_->show(screen);
+    if (window_) {
+        window_->show(screen);
+        return;
+    }
+    picture_ = bitmapOf(screen);
+    brailleShown_ = true;
+    drawnValid_ = false;
+    drawBraille();
+}
+
+// The graphics screen as braille symbols over the whole console window, in
+// the PC's normal colours, with the cursor hidden.
+void ConsoleBackend::drawBraille() {
+    const Size w = windowSize();
+    if (w.columns <= 0 || w.rows <= 0) return;
+    const std::vector<std::string> rows = brailleRows(picture_, w.columns, w.rows);
+    std::vector<CHAR_INFO> cells(size_t(w.columns));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const std::wstring text = win32::widen(rows[size_t(r)]);
+        for (int c = 0; c < w.columns; ++c) {
+            cells[size_t(c)].Char.UnicodeChar = c < int(text.size()) ? text[size_t(c)] : L' ';
+            cells[size_t(c)].Attributes = 0x07;
+        }
+        SMALL_RECT region{0, SHORT(r), SHORT(w.columns - 1), SHORT(r)};
+        WriteConsoleOutputW(screen_, cells.data(), COORD{SHORT(w.columns), 1}, COORD{0, 0}, &region);
+    }
+    CONSOLE_CURSOR_INFO hidden{1, FALSE};
+    SetConsoleCursorInfo(screen_, &hidden);
 }
 
 std::string ConsoleBackend::pollKey() {

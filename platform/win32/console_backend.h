@@ -12,7 +12,7 @@
 // are decoded by virtual key (key_decode.h).
 //
 // The text screen is written with WriteConsoleOutputW, one row per call and
-// only the rows that changed since they were last drawn: each cell is its
+// only the rows the text screen marks damaged: each cell is its
 // code page 437 glyph (kCp437ToUnicode) with the PC attribute byte as the
 // console attribute (the same 16 colours). The cursor's place, visibility
 // and shape follow the screen's Cursor (cursorSizePercent). A console window
@@ -21,7 +21,11 @@
 //
 // The graphics screen opens a window of its own (graphics_window.h) when it
 // is presented and closes it when the text screen is presented again; keys
-// typed into that window arrive here like console keys.
+// typed into that window arrive here like console keys. Where no window can
+// open (no window station, as wine without a display) or BEAMROLL_PIXELS is
+// braille, the graphics screen is shown in the console as braille symbols
+// (platform/braille.h), fitted to the window, as on a terminal without
+// pixels.
 #pragma once
 
 #include <deque>
@@ -29,11 +33,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/braille.h"
 #include "platform/pc.h"
 
 namespace platform {
 
 class GraphicsWindow;  // graphics_window.h
+struct Settings;
 
 // The console cursor's height in percent of the cell (1-100) for a PC cursor
 // shape: the scan lines lit in an 8-line cell. A two-part cursor (start
@@ -45,11 +51,16 @@ int cursorSizePercent(const Cursor& cursor);
 // `width` columns: the same words as the terminal's.
 std::vector<std::string> sizeNotice(int width, int height, int neededRows);
 
+// How the graphics screen is shown, from BEAMROLL_PIXELS: "braille" in the
+// console, anything else (unset, "window") in a window when one can open.
+enum class PixelsShown { Window, Braille };
+PixelsShown pixelsShownFor(const Settings& settings);
+
 class ConsoleBackend : public Backend {
 public:
     // Takes the console of this process. Without one (output redirected and
     // no console attached) it says so on stderr and ends with status 1.
-    ConsoleBackend();
+    explicit ConsoleBackend(const Settings& settings);
     ~ConsoleBackend() override;
     ConsoleBackend(const ConsoleBackend&) = delete;
     ConsoleBackend& operator=(const ConsoleBackend&) = delete;
@@ -78,7 +89,9 @@ private:
     void readEvents(bool wait, int timeoutMs);
     void redrawIfResized();
     void drawRow(int row);
+    void drawAllRows();
     void placeCursor();
+    void drawBraille();
     void writeFinalScreen();
 
     void* input_ = nullptr;       // console input handle
@@ -89,14 +102,17 @@ private:
     bool resized_ = false;
 
     std::vector<Cell> shown_;  // the text screen as last presented
-    std::vector<Cell> drawn_;  // what the console shows of it
     int shownRows_ = 25;
     Cursor shownCursor_;
     bool haveScreen_ = false;
-    bool drawnValid_ = false;
+    bool drawnValid_ = false;  // the console shows shown_ (else every row is drawn)
 
     std::deque<std::string> keys_;
+    PixelsShown pixels_ = PixelsShown::Window;
     std::unique_ptr<GraphicsWindow> window_;
+    bool windowFailed_ = false;  // none could open: braille from then on
+    bool brailleShown_ = false;
+    Bitmap picture_;             // the graphics screen shown as braille
 };
 
 }  // namespace platform

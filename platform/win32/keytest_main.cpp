@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/graphics_screen.h"
+#include "platform/os.h"
 #include "platform/pc.h"
+#include "platform/settings.h"
 #include "platform/win32/console_backend.h"
 
 namespace {
@@ -19,7 +21,7 @@ using platform::TextScreen;
 
 void putAt(TextScreen& s, int row, int column, const std::string& text, uint8_t attr) {
     for (size_t i = 0; i < text.size() && s.inside(row, column + int(i)); ++i)
-        s.at(row, column + int(i)) = Cell{uint8_t(text[i]), attr};
+        s.set(row, column + int(i), Cell{uint8_t(text[i]), attr});
 }
 
 std::string codesOf(const std::string& key) {
@@ -33,7 +35,7 @@ std::string codesOf(const std::string& key) {
 
 void draw(TextScreen& s, const std::vector<std::string>& history) {
     for (int r = 1; r <= s.rows(); ++r)
-        for (int c = 1; c <= platform::kColumns; ++c) s.at(r, c) = Cell{};
+        for (int c = 1; c <= platform::kColumns; ++c) s.set(r, c, Cell{});
     putAt(s, 1, 1, " BEAMROLL key test: every key as its codes; q twice ends ", platform::makeAttr(0, 7));
     // Code page 437 glyphs, to see the cells' characters: a frame, the check mark, a face, an arrow.
     putAt(s, 2, 60, "\xC9\xCD\xBB \xFB \x01 \x10 \xB0\xB1\xB2", platform::makeAttr(14, 1));
@@ -41,14 +43,16 @@ void draw(TextScreen& s, const std::vector<std::string>& history) {
     size_t shown = std::min(history.size(), size_t(last - first + 1));
     for (size_t i = 0; i < shown; ++i)
         putAt(s, first + int(i), 1, history[history.size() - shown + i], platform::makeAttr(7, 0));
-    s.cursor.row = 25;
-    s.cursor.column = 1;
+    platform::Cursor cursor = s.cursor();
+    cursor.row = 25;
+    cursor.column = 1;
+    s.setCursor(cursor);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::ConsoleBackend console;
+    platform::ConsoleBackend console(platform::readSettings(platform::hostOs()));
     bool poll = false;
     TextScreen screen;
     std::vector<std::string> history;
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
     for (;;) {
         draw(screen, history);
         console.presentText(screen);
+        screen.clearDamage();
         std::string key = poll ? "" : console.waitKey();
         while (key.empty()) {
             console.pause(5);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/win32/printer_win32.h"
+
 namespace platform {
 
 namespace win32 {
@@ -28,7 +30,7 @@ std::string narrow(std::wstring_view text) {
     return out;
 }
 
-bool isDeviceName(std::string_view path) {
+std::string deviceNameOf(std::string_view path) {
     const size_t slash = path.find_last_of("/\\:");
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (slash != std::string_view::npos && path[slash] == ':' && name.empty()) {
@@ -41,10 +43,13 @@ bool isDeviceName(std::string_view path) {
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     std::string upper;
     for (char c : name) upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
-    return upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
-           upper[3] >= '1' && upper[3] <= '9';
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return upper;
+    const bool numbered = upper.size() == 4 && (upper.compare(0, 3, "COM") == 0 || upper.compare(0, 3, "LPT") == 0) &&
+                          upper[3] >= '1' && upper[3] <= '9';
+    return numbered ? upper : "";
 }
+
+bool isDeviceName(std::string_view path) { return !deviceNameOf(path).empty(); }
 
 std::string errorMessage(unsigned long code) {
     wchar_t* text = nullptr;
@@ -239,9 +244,10 @@ Status Win32Os::listDirectory(const std::string& dir, std::vector<DirectoryEntry
 PathInfo Win32Os::pathInfo(const std::string& path) {
     PathInfo info;
     if (path.empty()) return info;
-    if (isDeviceName(path)) {
+    if (const std::string device = win32::deviceNameOf(path); !device.empty()) {
         info.kind = PathKind::Device;
-        info.writable = true;
+        // Only NUL takes the place of a file (its bytes go nowhere).
+        info.writable = device == "NUL";
         return info;
     }
     const std::wstring wide = widen(path);
@@ -256,10 +262,14 @@ PathInfo Win32Os::pathInfo(const std::string& path) {
         if (!h.valid() || !GetFileInformationByHandle(h.get(), &target)) return PathInfo{};
         info.kind = kindOfAttributes(target.dwFileAttributes);
         info.writable = !(target.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-        return info;
+    } else {
+        info.kind = kindOfAttributes(attributes);
+        info.writable = !(attributes & FILE_ATTRIBUTE_READONLY);
     }
-    info.kind = kindOfAttributes(attributes);
-    info.writable = !(attributes & FILE_ATTRIBUTE_READONLY);
+    // The read-only attribute as POSIX bits, as the C runtime's stat shows
+    // it: a file made with these permissions (a replaced report) is as
+    // writable as the one it replaces.
+    info.permissions = info.writable ? 0666 : 0444;
     return info;
 }
 
@@ -283,13 +293,13 @@ std::string Win32Os::resolveLinks(const std::string& path) {
 
 Status Win32Os::readFile(const std::string& path, size_t limit, std::string& contents) {
     contents.clear();
-    if (isDeviceName(path)) return Status::failure(Fault::NotRegular, "Not a regular file");
+    if (isDeviceName(path)) return Status::failure(Fault::NotRegular, "not a regular file");
     const PathInfo info = pathInfo(path);
     if (info.kind == PathKind::Directory) return Status::failure(Fault::IsDirectory, "Is a directory");
     Handle h(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid()) return lastFailure();
-    if (GetFileType(h.get()) != FILE_TYPE_DISK) return Status::failure(Fault::NotRegular, "Not a regular file");
+    if (GetFileType(h.get()) != FILE_TYPE_DISK) return Status::failure(Fault::NotRegular, "not a regular file");
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h.get(), &size)) return lastFailure();
     if (uint64_t(size.QuadPart) > limit)
@@ -336,6 +346,17 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
     }
     if (mode != WriteMode::Existing && pathInfo(path).kind == PathKind::Directory)
         return Status::failure(Fault::IsDirectory, "Is a directory");
+    // A file written whole (a report) never goes to the console, a printer
+    // port or a serial line that a DOS device name stands for; NUL takes it
+    // as /dev/null does. A printout appended to LPT1 or PRN reaches the port.
+    if (mode == WriteMode::Existing) {
+        const std::string device = win32::deviceNameOf(path);
+        if (!device.empty() && device != "NUL") {
+            const size_t slash = path.find_last_of("/\\");
+            const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+            return Status::failure(Fault::NotRegular, name + " is the name of a device, not of a file");
+        }
+    }
     HANDLE h = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastFailure();
     const bool disk = GetFileType(h) == FILE_TYPE_DISK;
@@ -476,6 +497,12 @@ bool Win32Os::programOnPath(const std::string& program) {
         if (found(dir + L"\\" + name)) return true;
     }
     return false;
+}
+
+std::optional<std::string> Win32Os::defaultSpoolPrinter() { return win32::defaultPrinterName(); }
+
+Status Win32Os::spoolRawJob(const std::string& printer, std::string_view bytes) {
+    return win32::printRawToPrinter(printer, bytes);
 }
 
 LocalTime Win32Os::localTime() {

@@ -7,8 +7,12 @@
 // ignores letter case, so "5.veh" and "5.VEH" name one file. The hidden and
 // system attributes mark what DOS calls hidden files. A device name (NUL,
 // CON, PRN, AUX, COM1-9, LPT1-9, also with an extension such as "CON.TXT")
-// names the device in every folder; pathInfo says Device and readFile never
-// opens one. A command runs as `cmd.exe /d /s /c "command"` in a job object,
+// names the device in every folder; pathInfo says Device (writable only for
+// NUL), readFile never opens one, and a file written whole (WriteMode::
+// Existing, as replaceFile writes to a device) is refused for all but NUL:
+// a report named CON must not land on the console, nor one named COM1 wait
+// for a serial line. Appending (a printout to LPT1 or PRN) reaches the
+// device. A command runs as `cmd.exe /d /s /c "command"` in a job object,
 // so that its time limit ends the whole tree it started. The standard
 // streams are written with WriteFile on their handles, bytes as given;
 // standard error is a terminal when it is a console.
@@ -41,6 +45,8 @@ public:
 
     CommandResult runCommand(const std::string& command, std::string_view input, int timeoutSeconds) override;
     bool programOnPath(const std::string& program) override;
+    std::optional<std::string> defaultSpoolPrinter() override;
+    Status spoolRawJob(const std::string& printer, std::string_view bytes) override;
 
     LocalTime localTime() override;
     double monotonicSeconds() override;
@@ -54,8 +60,9 @@ namespace win32 {
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view text);
 
-// True for a DOS device name as the last part of a path ("nul", "COM1",
-// "con.txt", "LPT1.PRN"); letter case ignored.
+// The DOS device a path's last part names ("nul", "COM1", "con.txt",
+// "LPT1.PRN", "com1:"), in upper case ("NUL" ... "LPT1"); "" for a file name.
+std::string deviceNameOf(std::string_view path);
 bool isDeviceName(std::string_view path);
 
 // The system's words for an error code, without the closing full stop.

@@ -135,11 +135,47 @@ TEST_F(Win32OsTest, DeviceNamesAreDevicesInEveryFolderAndNeverRead) {
     for (const Case& c : cases) {
         EXPECT_EQ(win32::isDeviceName(c.name), c.device) << c.name;
         if (!c.device) continue;
+        const bool nul = win32::deviceNameOf(c.name) == "NUL";
         EXPECT_EQ(os.pathInfo(at(c.name)).kind, PathKind::Device) << c.name;
+        EXPECT_EQ(os.pathInfo(at(c.name)).writable, nul) << c.name;
         std::string contents;
         // CON would wait for the keyboard if it were opened.
         EXPECT_EQ(os.readFile(c.name, 100, contents).fault, Fault::NotRegular) << c.name;
+        // A file written whole goes to NUL, never to the console, a port or a
+        // line. (In the scratch folder: "sub" and the drive C: are not there.)
+        if (c.name.find_first_of("\\:") != std::string::npos) continue;
+        std::unique_ptr<WritableFile> f;
+        const Status s = os.openForWriting(at(c.name), WriteMode::Existing, std::nullopt, f);
+        EXPECT_EQ(s.ok(), nul) << c.name << ": " << s.message;
+        if (nul) {
+            EXPECT_TRUE(f->append("nowhere").ok() && f->close().ok()) << c.name;
+        } else {
+            EXPECT_EQ(s.fault, Fault::NotRegular) << c.name;
+        }
     }
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(os.listDirectory(dir, entries).ok());
+    EXPECT_TRUE(entries.empty()) << entries.front().name;  // nothing was made in the folder
+    EXPECT_EQ(win32::deviceNameOf("sub\\lpt1.prn"), "LPT1");
+    EXPECT_EQ(win32::deviceNameOf("com3:"), "COM3");
+    EXPECT_EQ(win32::deviceNameOf("REPORT.RPT"), "");
+}
+
+// A file made with the permissions pathInfo gives (a replaced report, made
+// beside its target) is as writable as the file it replaces.
+TEST_F(Win32OsTest, PermissionsCarryTheReadOnlyAttribute) {
+    ASSERT_TRUE(write(at("OUT.RPT"), WriteMode::CreateNew, "first").ok());
+    const PathInfo info = os.pathInfo(at("OUT.RPT"));
+    EXPECT_EQ(info.permissions, 0666u);
+    std::unique_ptr<WritableFile> f;
+    ASSERT_TRUE(os.openForWriting(at("NEW.TMP"), WriteMode::CreateNew, info.permissions, f).ok());
+    ASSERT_TRUE(f->close().ok());
+    EXPECT_TRUE(os.pathInfo(at("NEW.TMP")).writable);
+    ASSERT_TRUE(os.rename(at("NEW.TMP"), at("OUT.RPT")).ok());
+    EXPECT_TRUE(os.remove(at("OUT.RPT")).ok());
+    ASSERT_TRUE(write(at("RO.RPT"), WriteMode::CreateNew, "x").ok());
+    SetFileAttributesW(widen(at("RO.RPT")).c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(os.pathInfo(at("RO.RPT")).permissions, 0444u);
 }
 
 TEST_F(Win32OsTest, LetterCaseNamesOneFile) {

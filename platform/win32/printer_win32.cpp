@@ -3,17 +3,15 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "platform/win32/os_win32.h"
 
-namespace platform {
+namespace platform::win32 {
 
 namespace {
 
-constexpr char kPrinterFile[] = "LPT1.PRN";
-
-std::string lastError() { return win32::errorMessage(GetLastError()); }
+Status lastFailure() { return Status::failure(Fault::Io, errorMessage(GetLastError())); }
 
 }  // namespace
 
@@ -25,87 +23,33 @@ std::optional<std::string> defaultPrinterName() {
     if (!GetDefaultPrinterW(name.data(), &n)) return std::nullopt;
     name.resize(wcsnlen(name.c_str(), name.size()));
     if (name.empty()) return std::nullopt;
-    return win32::narrow(name);
+    return narrow(name);
 }
 
-RawPrintResult printRawToPrinter(const std::string& printer, std::string_view bytes) {
-    RawPrintResult result;
-    result.where = "the printer " + printer;
-    std::wstring name = win32::widen(printer);
+Status printRawToPrinter(const std::string& printer, std::string_view bytes) {
+    std::wstring name = widen(printer);
     HANDLE h = nullptr;
-    if (!OpenPrinterW(name.data(), &h, nullptr)) {
-        result.error = lastError();
-        return result;
-    }
+    if (!OpenPrinterW(name.data(), &h, nullptr)) return lastFailure();
     wchar_t document[] = L"BEAMROLL report", datatype[] = L"RAW";
     DOC_INFO_1W doc{document, nullptr, datatype};
-    bool ok = StartDocPrinterW(h, 1, reinterpret_cast<BYTE*>(&doc)) != 0;
-    if (ok) {
-        ok = StartPagePrinter(h) != 0;
+    Status status;
+    if (StartDocPrinterW(h, 1, reinterpret_cast<BYTE*>(&doc)) == 0) {
+        status = lastFailure();
+    } else {
+        if (StartPagePrinter(h) == 0) status = lastFailure();
         size_t done = 0;
-        while (ok && done < bytes.size()) {
+        while (status.ok() && done < bytes.size()) {
             DWORD written = 0;
             const DWORD chunk = DWORD(std::min<size_t>(bytes.size() - done, 1u << 20));
-            ok = WritePrinter(h, const_cast<char*>(bytes.data() + done), chunk, &written) && written > 0;
+            if (!WritePrinter(h, const_cast<char*>(bytes.data() + done), chunk, &written) || written == 0)
+                status = lastFailure();
             done += written;
         }
-        if (!ok) result.error = lastError();
         EndPagePrinter(h);
-        if (!EndDocPrinter(h) && ok) {
-            ok = false;
-            result.error = lastError();
-        }
-    } else {
-        result.error = lastError();
+        if (!EndDocPrinter(h) && status.ok()) status = lastFailure();
     }
     ClosePrinter(h);
-    result.ok = ok;
-    return result;
+    return status;
 }
 
-std::wstring literalFilePath(const std::string& folder, const std::string& name) {
-    const std::wstring base = win32::widen(folder.empty() ? "." : folder);
-    std::vector<wchar_t> full(32768);
-    const DWORD n = GetFullPathNameW(base.c_str(), DWORD(full.size()), full.data(), nullptr);
-    std::wstring path(full.data(), n);
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    if (!path.empty() && path.back() != L'\\') path += L'\\';
-    if (path.rfind(L"\\\\?\\", 0) == 0) return path + win32::widen(name);
-    if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2) + win32::widen(name);
-    return L"\\\\?\\" + path + win32::widen(name);
-}
-
-RawPrintResult appendToPrinterFile(const std::string& folder, const std::string& name, std::string_view bytes) {
-    RawPrintResult result;
-    result.where = name;
-    HANDLE h = CreateFileW(literalFilePath(folder, name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        result.error = lastError();
-        return result;
-    }
-    SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_END);
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        DWORD written = 0;
-        const DWORD chunk = DWORD(std::min<size_t>(bytes.size() - done, 1u << 20));
-        ok = WriteFile(h, bytes.data() + done, chunk, &written, nullptr) && written > 0;
-        done += written;
-    }
-    if (!ok) result.error = lastError();
-    if (!CloseHandle(h) && ok) {
-        ok = false;
-        result.error = lastError();
-    }
-    result.ok = ok;
-    return result;
-}
-
-RawPrintResult printRawToDefaultPrinter(std::string_view bytes) {
-    if (const std::optional<std::string> printer = defaultPrinterName()) return printRawToPrinter(*printer, bytes);
-    return appendToPrinterFile("", kPrinterFile, bytes);
-}
-
-}  // namespace platform
+}  // namespace platform::win32

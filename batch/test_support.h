@@ -1,0 +1,58 @@
+// The tests' way of running the built beamroll-batch as a person does from a
+// shell: in a folder of its own, with settings, its standard output and
+// error into files. A POSIX shell on Linux; cmd.exe on Windows, where under
+// wine the build machine's paths (/work/...) are on wine's drive Z:.
+#pragma once
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace batch::test {
+
+// A path of the build machine as the program under test names it.
+inline std::string hostPath(const std::string& path) {
+#ifdef _WIN32
+    return !path.empty() && path[0] == '/' ? "Z:" + path : path;
+#else
+    return path;
+#endif
+}
+
+// `text` as one word of the shell's command line.
+inline std::string shellWord(const std::string& text) {
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+#endif
+}
+
+// Runs `program arguments` in `dir` with the settings `environment` (words
+// NAME=VALUE, separated by blanks; an empty value unsets the variable on
+// Windows, where cmd has no empty variables) and `redirect` (">out 2>err");
+// returns its exit status, -1 when it did not end normally.
+inline int runInShell(const std::string& dir, const std::string& environment, const std::string& program,
+                      const std::string& arguments, const std::string& redirect) {
+#ifdef _WIN32
+    // Begins with a word, not a quote, so that cmd /c keeps every quote.
+    std::string command = "cd /d " + shellWord(dir) + " && ";
+    std::istringstream words(environment);
+    for (std::string word; words >> word;) command += "set " + shellWord(word) + " && ";
+    command += shellWord(hostPath(program)) + " " + arguments + " " + redirect;
+    return std::system(command.c_str());
+#else
+    const std::string command = "cd " + shellWord(dir) + " && env " + environment + " " + shellWord(program) + " " +
+                                arguments + " " + redirect;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
+}  // namespace batch::test
