@@ -98,3 +98,82 @@ expect_line "#2: 97"
 keys q q
 wait_for "[exited 0]" 20
 echo "ok: console backend with its graphics window"
+
+# BEAMROLL.EXE itself: a case's diagrams open in the window, its screenshot
+# is exactly the --png picture BEAMROLL-BATCH.EXE draws of the same case, a
+# key typed into the window shows the help box there, Esc removes it, Esc
+# leaves, the window closes and the vehicle menu is back in the console.
+EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
+cat >"$E2E_DIR/run.sh" <<RUN
+cd $(printf %q "$E2E_DIR")
+env DISPLAY=$display $(printf %q "$WINE_RUN") $(printf %q "$EXE")
+echo "[exited \$?]"
+sleep 30
+RUN
+start_program "bash $E2E_DIR/run.sh"
+wait_for "Press ENTER key to continue ..." 30
+keys Enter
+wait_for "calculates shear, moment, and"
+keys Enter
+wait_for "Option?"
+keys a
+wait_for "[F10] - ExitDOS" 20
+sleep 0.5
+for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.15; done
+keys Escape
+wait_for "Do you want output to be printed now? Y/N" 30
+keys n
+wait_for "Do you want screen graphics? Y/N"
+keys y
+id=""
+for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null | head -1) && [ -n "$id" ] && break
+    sleep 0.2
+done
+[ -n "$id" ] || fail "BEAMROLL.EXE opened no graphics window"
+eval "$(xdotool getwindowgeometry --shell "$id")"
+echo "BEAMROLL.EXE's client area: $X,$Y ${WIDTH}x$HEIGHT"
+cat >case.json <<'JSON'
+{"vehicle": "a", "spans": [["40", "1", "0"], ["60", "1.5", "0.8"]]}
+JSON
+"$WINE_RUN" "$BUILD_DIR/batch/BEAMROLL-BATCH.EXE" case.json --png diagrams.png || fail "BEAMROLL-BATCH.EXE --png failed"
+ok=""
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    xwd -root -silent >shot.xwd
+    if "$XWD_COMPARE" shot.xwd diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" >compare.txt; then ok=1; break; fi
+done
+cat compare.txt
+[ -n "$ok" ] || fail "the window's picture differs from BEAMROLL-BATCH.EXE's --png"
+grep -q " 0 white" compare.txt && fail "the window shows no picture"
+
+# Keys typed into the window: the help box in its top-left corner, Esc
+# removes it (the picture is --png's again), Esc leaves.
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+sleep 0.3
+xdotool key x
+shown=""
+for _ in $(seq 20); do
+    sleep 0.25
+    xwd -root -silent >shot.xwd
+    "$XWD_COMPARE" shot.xwd diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" >compare.txt || { shown=1; break; }
+done
+[ -n "$shown" ] || fail "no help box after a key"
+xdotool key Escape
+ok=""
+for _ in $(seq 20); do
+    sleep 0.25
+    xwd -root -silent >shot.xwd
+    if "$XWD_COMPARE" shot.xwd diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" >compare.txt; then ok=1; break; fi
+done
+[ -n "$ok" ] || fail "the picture did not come back after the help box: $(cat compare.txt)"
+xdotool key Escape
+wait_for "Select from the following Vehicle Live Loads" 20
+for _ in $(seq 40); do
+    [ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] && break
+    sleep 0.25
+done
+[ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] || fail "the graphics window stayed open"
+keys x
+wait_for "[exited 0]" 20
+echo "ok: BEAMROLL.EXE's diagrams in the window, as --png draws them"

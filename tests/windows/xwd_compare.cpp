@@ -1,7 +1,8 @@
-// xwd_compare SHOT.XWD EXPECTED.PBM X Y WIDTH HEIGHT
+// xwd_compare SHOT.XWD EXPECTED.PBM|EXPECTED.PNG X Y WIDTH HEIGHT
 //
 // Checks a screenshot (xwd -root, 24 or 32 bits per pixel) of the graphics
-// window against the graphics screen's pixels (plain PBM, 1 = white): the
+// window against the graphics screen's pixels (plain PBM, 1 = white, or a
+// PNG such as beamroll-batch --png writes, any lit pixel white): the
 // client area at X, Y of WIDTH x HEIGHT must show the picture in its largest
 // centred 4:3 area, each screen pixel the colour of the picture pixel under
 // it (white or black; where the vertical scale is not whole a screen row may
@@ -15,6 +16,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace {
 
@@ -78,18 +83,33 @@ bool readPbm(const std::string& path, int& w, int& h, std::vector<uint8_t>& pixe
     return true;
 }
 
+bool readPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& pixels) {
+    int channels = 0;
+    unsigned char* grey = stbi_load(path.c_str(), &w, &h, &channels, 1);
+    if (!grey || w <= 0 || h <= 0) return false;
+    pixels.assign(size_t(w) * size_t(h), 0);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = grey[i] ? 1 : 0;
+    stbi_image_free(grey);
+    return true;
+}
+
+bool readPicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& pixels) {
+    const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    return png ? readPng(path, w, h, pixels) : readPbm(path, w, h, pixels);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 7) {
-        std::cerr << "usage: xwd_compare SHOT.XWD EXPECTED.PBM X Y WIDTH HEIGHT\n";
+        std::cerr << "usage: xwd_compare SHOT.XWD EXPECTED.PBM|EXPECTED.PNG X Y WIDTH HEIGHT\n";
         return 2;
     }
     Shot shot;
     int pw = 0, ph = 0;
     std::vector<uint8_t> picture;
     if (!readShot(argv[1], shot)) return std::cerr << "xwd_compare: cannot read " << argv[1] << "\n", 2;
-    if (!readPbm(argv[2], pw, ph, picture)) return std::cerr << "xwd_compare: cannot read " << argv[2] << "\n", 2;
+    if (!readPicture(argv[2], pw, ph, picture)) return std::cerr << "xwd_compare: cannot read " << argv[2] << "\n", 2;
     const int cx = std::stoi(argv[3]), cy = std::stoi(argv[4]), cw = std::stoi(argv[5]), ch = std::stoi(argv[6]);
     if (cx < 0 || cy < 0 || cw <= 0 || ch <= 0 || uint32_t(cx + cw) > shot.width || uint32_t(cy + ch) > shot.height)
         return std::cerr << "xwd_compare: the client area lies outside the screenshot\n", 2;

@@ -1,0 +1,136 @@
+# Whole cases through BEAMROLL.EXE under wine in tmux: the analysis with its
+# progress display, the report file (byte for byte the report
+# BEAMROLL-BATCH.EXE writes for the same case, but for the date, time and
+# minutes), the summary, the printed copy to the file BEAMROLL_PRINTER names
+# (a folder given with "\") and, unset, to BEAMROLL.PRN here when wine has
+# no default printer; a device name as the report's name is refused with
+# the report's message (NUL writes none); the diagrams as braille symbols
+# (no display: no window can open), the help box on a key, Esc back to the
+# menu; x ends the program.
+source "$SOURCE_DIR/tests/windows/lib.sh"
+EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
+BATCH_EXE="$BUILD_DIR/batch/BEAMROLL-BATCH.EXE"
+[ -f "$EXE" ] || fail "$EXE not built"
+cd "$E2E_DIR"
+mkdir copies
+
+keys_slowly() {
+    local k
+    for k in "$@"; do
+        case "$k" in
+            Home) keys -l $'\e[H' ;;
+            End) keys -l $'\e[F' ;;
+            *) keys "$k" ;;
+        esac
+        sleep 0.15
+    done
+}
+has_braille() { screen_text | grep -qP '[\x{2801}-\x{28FF}]'; }
+corner_lit() { screen_text | head -3 | cut -c1-60 | grep -qP '[\x{2801}-\x{28FF}]'; }
+corner_blank() { ! corner_lit; }
+
+# type_case NAME: HS 20-44 on spans of 40 and 60 ft (EI 1.5, dead load 0.8
+# on span 2), report file NAME (field 31), Esc runs the analysis.
+type_case() {
+    keys a
+    wait_for "[F10] - ExitDOS" 20
+    sleep 0.5
+    keys_slowly 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8
+    for _ in $(seq 7 31); do keys_slowly Tab; done
+    keys_slowly $(printf '%s\n' "$1" | sed 's/./& /g') C-End
+    keys_slowly Escape
+}
+
+# The pane's programs take the settings of this script's environment.
+export BEAMROLL_PRINTER='copies\printed.prn'
+start_wine "$EXE"
+wait_for "Press ENTER key to continue ..." 30
+keys Enter
+wait_for "calculates shear, moment, and"
+keys Enter
+wait_for "Option?"
+
+# ---- case 1: the report, the progress display, the printed copy
+type_case CASE1.OUT
+wait_for "Do you want output to be printed now? Y/N" 30
+screen_has "Working   with 387 math coprocessing chip!" || fail "no progress display"
+screen_has "Pass 2 started at" || fail "no second pass on the progress display"
+screen_has "Summary Analysis by BEAMROLL  v2.60" || fail "no summary"
+screen_text | grep -qE '^ +2 +616\.3 ' && fail "span 2 of a plain HS 20 case: this case has EI 1.5 and a dead load"
+[ -s CASE1.OUT ] || fail "no report file CASE1.OUT"
+[ ! -e copies/printed.prn ] || fail "printed before the answer"
+keys x            # only Y and N answer
+sleep 0.3
+[ ! -e copies/printed.prn ] || fail "x printed"
+keys y
+wait_for "Do you want screen graphics? Y/N" 20
+wait_for "The printed copy went to copies\\printed.prn."
+cmp copies/printed.prn CASE1.OUT || fail "the printed copy differs from the report file"
+head -c 60 CASE1.OUT | od -c | grep -q '\\r  \\n' || fail "report lines do not end CR LF"
+
+# The same case through BEAMROLL-BATCH.EXE: the same report.
+cat >case.json <<'JSON'
+{"vehicle": "a", "spans": [["40", "1", "0"], ["60", "1.5", "0.8"]], "output": "CASE1.OUT"}
+JSON
+"$WINE_RUN" "$BATCH_EXE" case.json -o batch.rpt || fail "BEAMROLL-BATCH.EXE failed"
+mask() {
+    sed -E 's/[0-9]{2}-[0-9]{2}-[0-9]{4}   [0-9]{2}:[0-9]{2}/DATE TIME/; s/took less than +[0-9]+ minute/took less than N minute/' "$1"
+}
+diff <(mask CASE1.OUT) <(mask batch.rpt) >diff.txt || { cat diff.txt >&2; fail "BEAMROLL.EXE's report differs from BEAMROLL-BATCH.EXE's"; }
+
+# ---- the diagrams, as braille symbols in the console
+keys y
+poll_until 20 "braille symbols" has_braille
+sleep 0.5
+corner_blank || fail "the picture shows something where the help box goes"
+picture=$(screen_text)
+keys x
+poll_until 10 "the help box" corner_lit
+keys Escape       # only removes the box
+poll_until 10 "the help box to go" corner_blank
+sleep 0.5
+[ "$(screen_text)" = "$picture" ] || fail "the picture differs after the help box"
+keys Escape       # leaves
+wait_for "Select from the following Vehicle Live Loads" 20
+wait_for "Option?"
+has_braille && fail "braille left on the menu"
+
+# ---- case 2: a device name as the report file; the printed copy again
+type_case CON
+wait_for "Do you want output to be printed now? Y/N" 30
+wait_for "Report file CON was not written: CON is the name of a device, not of a file"
+screen_has "Summary Analysis by BEAMROLL" || fail "no summary after the refused report"
+keys y
+wait_for "Do you want screen graphics? Y/N" 20
+[ "$(stat -c %s copies/printed.prn)" -eq $((2 * $(stat -c %s CASE1.OUT))) ] || fail "the second copy was not appended"
+keys n
+wait_for "Option?"
+keys x
+wait_for "[exited 0]" 20
+ls | grep -qix con && fail "a file CON was made"
+
+# ---- unset BEAMROLL_PRINTER: the default printer, here the file BEAMROLL.PRN
+unset BEAMROLL_PRINTER
+start_wine "$EXE"
+wait_for "Press ENTER key to continue ..." 30
+keys Enter
+wait_for "calculates shear, moment, and"
+keys Enter
+wait_for "Option?"
+type_case NUL
+wait_for "Do you want output to be printed now? Y/N" 30
+keys y
+wait_for "Do you want screen graphics? Y/N" 20
+if screen_has "The printed copy went to the printer "; then
+    echo "note: wine has a default printer here; the copy went to it"
+else
+    wait_for "The printed copy went to BEAMROLL.PRN."
+    [ -s BEAMROLL.PRN ] || fail "no BEAMROLL.PRN"
+    grep -qF "File (Project) Name : NUL" BEAMROLL.PRN || fail "BEAMROLL.PRN is not this case's report"
+fi
+[ -e NUL ] && fail "NUL made a file"
+keys n
+wait_for "Option?"
+keys x
+wait_for "[exited 0]" 20
+echo "ok: analysis, report, printed copies, device names, diagrams in braille"
