@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::unique_ptr<platform::Backend> console = platform::makeConsoleBackend(settings);
+    // Numbers are typed and written with a decimal point, as on the PC,
+    // whatever the user's locale says (a German one would read "40.5" as 40);
+    // set after the backend, which takes the user's locale for its characters.
+    std::setlocale(LC_NUMERIC, "C");
     platform::SystemClock clock(os);
     platform::Fpu fpu;
     platform::Pc pc(*console, fpu, platform::machineFacts(settings, platform::commandLineOf(argc, argv)), os);

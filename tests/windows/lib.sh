@@ -8,9 +8,11 @@ WINE_RUN="$SOURCE_DIR/cmake/wine-run"
 export WINEDEBUG=-all
 
 # A program of the cross build, run under wine without a display (wine draws
-# a console program into the tmux pane itself).
+# a console program into the tmux pane itself). WINE_ENV (NAME=VALUE words)
+# is the program's environment beyond the pane's.
+WINE_ENV=""
 wine_command() {
-    printf 'env -u DISPLAY %q' "$WINE_RUN"
+    printf 'env -u DISPLAY %s %q' "$WINE_ENV" "$WINE_RUN"
     printf ' %q' "$@"
 }
 

@@ -1,23 +1,66 @@
-# scripts/package-windows makes the zip of what the cross build holds, and
-# everything in it works where it is unzipped: the programs' stamps check
-# with the SUMGUARD.EXE inside, README.TXT has CR LF line ends.
+# scripts/package-windows makes the zip of the cross build, and everything
+# in it works where it is unzipped, under wine: the four programs (their
+# stamps checked by the SUMGUARD.EXE inside; BEAMROLL.EXE through its
+# title screens to the end screen; BEAMROLL-BATCH.EXE on the example cases,
+# with a vehicle file of EXAMPLES\VEHICLES and the Guide's Factor.Imp;
+# MZSTAMP.EXE's --version), and every text has CR LF line ends. The manual
+# pages come from the Linux build (build/man/text, target man_text).
 source "$SOURCE_DIR/tests/windows/lib.sh"
 zip="$E2E_DIR/BEAMROLL-win64.zip"
-# Partial until BEAMROLL.EXE and BEAMROLL-BATCH.EXE build for Windows.
-"$SOURCE_DIR/scripts/package-windows" --partial --no-build -o "$zip" 2>"$E2E_DIR/err.txt" ||
+"$SOURCE_DIR/scripts/package-windows" --no-build -o "$zip" 2>"$E2E_DIR/err.txt" ||
     fail "package-windows: $(cat "$E2E_DIR/err.txt")"
 cd "$E2E_DIR"
 unzip -q "$zip"
 cd BEAMROLL
-for f in SUMGUARD.EXE MZSTAMP.EXE BEAMROLL.DOC README.TXT EXAMPLES/two_span_hs20.json \
-         EXAMPLES/VEHICLES/design_tandem.veh EXAMPLES/GUIDE/Factor.Imp; do
+for f in BEAMROLL.EXE BEAMROLL-BATCH.EXE SUMGUARD.EXE MZSTAMP.EXE BEAMROLL.DOC README.TXT \
+         MAN/BEAMROLL.TXT MAN/BEAMROLL-BATCH.TXT MAN/SUMGUARD.TXT MAN/MZSTAMP.TXT \
+         EXAMPLES/two_span_hs20.json EXAMPLES/lane_load_impact.json EXAMPLES/VEHICLES/design_tandem.veh \
+         EXAMPLES/GUIDE/Factor.Imp EXAMPLES/GUIDE/case1.json; do
     [ -f "$f" ] || fail "$f not in the zip"
 done
+[ "$(ls ./*.EXE | wc -l)" -eq 4 ] || fail "programs in the zip: $(ls ./*.EXE)"
 cmp -s BEAMROLL.DOC "$SOURCE_DIR/BEAMROLL.DOC" || fail "BEAMROLL.DOC differs"
-[ "$(grep -c $'\r$' README.TXT)" -eq "$(wc -l <README.TXT)" ] || fail "README.TXT: a line without CR LF"
+for f in README.TXT MAN/*.TXT; do
+    [ "$(grep -c $'\r$' "$f")" -eq "$(wc -l <"$f")" ] || fail "$f: a line without CR LF"
+    grep -q $'\r\r' "$f" && fail "$f: CR CR"
+done
+for page in beamroll beamroll-batch sumguard mzstamp; do
+    upper=$(printf '%s' "$page" | tr '[:lower:]' '[:upper:]')
+    cmp -s <(tr -d '\r' <"MAN/$upper.TXT") "$SOURCE_DIR/build/man/text/$page.1.txt" ||
+        fail "MAN/$upper.TXT is not the manual page $page as the Linux build renders it"
+done
 grep -q "MSVC\|Visual C++" README.TXT || fail "README.TXT does not say why MSVC cannot build it"
+
+# The stamps, checked by the SUMGUARD.EXE of the zip.
 out=$("$WINE_RUN" SUMGUARD.EXE) || fail "SUMGUARD.EXE in the zip: exit $?"
 for exe in *.EXE; do
     printf '%s\n' "$out" | grep -q "^$exe *"$'\xE2\x88\x9A\r$' || fail "$exe has no valid stamp: $out"
 done
+[ "$("$WINE_RUN" MZSTAMP.EXE --version | tr -d '\r')" = "mzstamp (BEAMROLL) 2.60" ] || fail "MZSTAMP.EXE --version"
+
+# BEAMROLL-BATCH.EXE on the examples, in a work folder as a user would.
+mkdir ../work
+cd ../work
+export SOURCE_DATE_EPOCH=1710408360
+"$WINE_RUN" ../BEAMROLL/BEAMROLL-BATCH.EXE '..\BEAMROLL\EXAMPLES\two_span_hs20.json' -o two.rpt || fail "two_span_hs20"
+grep -qF "         2                616.3         -447.9           64.4        -3125.2" two.rpt ||
+    fail "the worked example's summary is not in its report"
+cp ../BEAMROLL/EXAMPLES/VEHICLES/design_tandem.veh 1.veh
+printf '%s' '{"vehicle": "1", "spans": [["30", "1", "0"]]}' >tandem.json
+"$WINE_RUN" ../BEAMROLL/BEAMROLL-BATCH.EXE tandem.json -o tandem.rpt || fail "a vehicle file of the zip"
+grep -q "25.0" tandem.rpt || fail "the tandem's axles are not in its report"
+cp ../BEAMROLL/EXAMPLES/GUIDE/Factor.Imp .
+"$WINE_RUN" ../BEAMROLL/BEAMROLL-BATCH.EXE ../BEAMROLL/EXAMPLES/GUIDE --out-dir . || fail "the Guide's cases"
+for c in case1 lane standing; do [ -s "$c.RPT" ] || fail "no report of the Guide's $c"; done
+
+# BEAMROLL.EXE from the zip: its screens, and out with x.
+start_wine ../BEAMROLL/BEAMROLL.EXE
+wait_for "Press ENTER key to continue ..." 30
+keys Enter
+wait_for "calculates shear, moment, and"
+keys Enter
+wait_for "Option?"
+keys x
+wait_for "[exited 0]" 20
+screen_has " BEAMROLL   v2.60 is done" || fail "no end screen"
 echo "ok: package"

@@ -7,11 +7,11 @@ source "$SOURCE_DIR/tests/windows/lib.sh"
 SUMGUARD="$BUILD_DIR/sumguard/SUMGUARD.EXE"
 MZSTAMP="$BUILD_DIR/sumguard/MZSTAMP.EXE"
 for f in "$SUMGUARD" "$MZSTAMP" "$HOST_SUMGUARD"; do [ -f "$f" ] || fail "$f not built"; done
-# Every shipped program that is built (BEAMROLL.EXE and BEAMROLL-BATCH.EXE
-# once they build for Windows).
+# Every shipped program.
 programs=()
 for p in startup/BEAMROLL.EXE batch/BEAMROLL-BATCH.EXE sumguard/SUMGUARD.EXE sumguard/MZSTAMP.EXE; do
-    [ -f "$BUILD_DIR/$p" ] && programs+=("$BUILD_DIR/$p")
+    [ -f "$BUILD_DIR/$p" ] || fail "$p not built"
+    programs+=("$BUILD_DIR/$p")
 done
 
 work="$E2E_DIR/programs"
