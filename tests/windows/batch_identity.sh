@@ -42,9 +42,10 @@ done
 # a lane load), the vehicle files, 1 to 6 spans of mixed lengths, stiffness
 # and dead loads (negative ones too), distribution factors, moving and
 # stationary vehicles facing either way, impact on and off. A fixed linear
-# congruential generator, so the same 50 cases every run, on every machine.
+# congruential generator (Park and Miller's, exact in an awk's doubles), so
+# the same 50 cases every run, on every machine.
 awk -v count=50 '
-    function next_random() { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648 }
+    function next_random() { seed = (seed * 16807) % 2147483647; return seed / 2147483647 }
     function pick(n) { return int(next_random() * n) }
     function number(lo, hi, step) { return lo + pick(int((hi - lo) / step) + 1) * step }
     function text(v, places,   s) { s = sprintf("%." places "f", v); sub(/0+$/, "", s); sub(/\.$/, "", s); return s }
