@@ -167,6 +167,35 @@ TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
     }
 }
 
+#ifdef _WIN32
+// Windows's file names ignore letter case and take "\\" between folders:
+// CASE.JSON is a case file, x and X would write one X.RPT, and OUT\\X.json
+// is the file out/x.json.
+TEST(ManyCases, OnWindowsNamesCompareAsTheFileSystemDoes) {
+    ManyRun m;
+    m.os.addDirectory("cases");
+    m.os.addFile("cases/ONE.JSON", caseText("a", R"([["40", "1", "0"]])"));
+    m.os.addFile("cases/two.json", caseText("b", R"([["50", "1", "0"]])"));
+    ASSERT_EQ(m.run({"cases", "--out-dir", "out"}), kDone) << m.error;
+    EXPECT_TRUE(m.os.exists("out/ONE.RPT"));
+    EXPECT_TRUE(m.os.exists("out/two.RPT"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } rows[] = {
+        {{"a\\x.json", "b\\X.json", "--out-dir", "out"},
+         "two cases are named \"X\": their outputs would write over each other"},
+        {{"OUT\\X.json", "--out-dir", "out", "--with", "json"}, "the output out/X.json would write over a case file"},
+    };
+    for (const auto& r : rows) {
+        ManyRun refused;
+        EXPECT_EQ(refused.run(r.args), kUsageOrFileError) << r.error;
+        EXPECT_EQ(refused.error, r.error);
+    }
+}
+#endif
+
 TEST(ManyCases, ASummaryThatCannotBeWrittenKeepsTheOldOne) {
     ManyRun m;
     m.os.addFile("ok.json", caseText("a", R"([["40", "1", "0"]])"));

@@ -11,7 +11,8 @@
 // and one rename puts it in place (a symbolic link is followed, so the file
 // it names is replaced; the target's permissions are kept; a read-only
 // target is refused). A device or pipe, which cannot be renamed over, is
-// written directly. On any failure the temporary is removed.
+// written directly where the Os lets a whole file go to it (on Windows only
+// NUL among the DOS device names). On any failure the temporary is removed.
 #pragma once
 
 #include <optional>

@@ -8,7 +8,8 @@
 // backslash is a directory separator and becomes "/"; a relative name is
 // taken from the current directory. An existing report is replaced only by a
 // complete new one (platform/files.h replaceFile); a device such as /dev/null
-// is written directly.
+// (NUL on Windows) is written directly, and Windows's other device names
+// (CON, PRN, AUX, COMn, LPTn) are refused as report files by its Os.
 #pragma once
 
 #include <string>
