@@ -20,6 +20,7 @@
 
 #include "platform/pc.h"
 #include "platform/terminal/picture.h"
+#include "platform/terminal/terminal_query.h"
 
 namespace platform {
 
@@ -60,6 +61,10 @@ private:
     void drawText();
     void drawCell(int row, int column, Cell cell);
     void placeCursor();
+    void setVisibility(int visibility);
+    void askAboutTerminal(const Settings& settings);
+    std::string shapeSequence(int style) const;
+    void cellPixels(int& width, int& height) const;
     void drawGraphics();
     void drawBraille();
     void drawSixel();
@@ -78,12 +83,16 @@ private:
     Cursor shownCursor_;
     bool drawnValid_ = false;
     bool graphicsShown_ = false;
-    Bitmap picture_;
+    GraphicsPicture picture_;  // for symbols
+    Bitmap pixels_;            // for sixel
     short pairs_[16][16] = {};  // curses foreground, background -> pair
     short nextPair_ = 1;
     int cursorVisibility_ = -1;
     int cursorStyle_ = -1;
-    bool cursorStyled_ = false;
+    TerminalAnswers answers_;
+    std::string shapeFormat_;   // terminfo's Ss, "" without
+    std::string restoreShape_;  // the user's shape back at the end
+    bool shapeSent_ = false;
 };
 
 }  // namespace platform
