@@ -160,11 +160,11 @@ TerminalBackend::TerminalBackend(const Settings& settings) {
         colours_ = COLORS;
     }
     bindExtraKeys();
-    askAboutTerminal(settings);
     shown_.assign(size_t(kMaxRows) * kColumns, Cell{});
     drawn_ = shown_;
     active = this;
     installHandlers();
+    askAboutTerminal(settings);
 }
 
 // Once, before anything is drawn: sixel or not, the cell's pixels, and how

@@ -4,8 +4,16 @@
 // screen is presented cell by cell (code page 437 byte -> Unicode, PC
 // colours -> curses colours), and only cells that changed are written. The
 // graphics screen is presented as sixel pixels where the terminal says it can
-// show them (asked once at start), else as braille dots fitted to the
-// terminal. Keys come back as the PC's key texts (key_decode.h).
+// show them, the largest 4:3 picture its window holds; else as braille
+// symbols at 4:3 with the graphics screen's text as real characters
+// (picture.h). Keys come back as the PC's key texts (key_decode.h).
+//
+// The terminal is asked once at start (terminal_query.h) for sixel, its
+// cell's pixels and its cursor shape. The cursor is shown through cnorm
+// before any cvvis, so that it reappears after being hidden in every
+// terminfo entry; its shape (block for overwrite, bar for insert, underline
+// otherwise) goes out as DECSCUSR where terminfo has Ss or the terminal
+// answered for it, and the shape the user had is given back at the end.
 //
 // The terminal is restored on every way out: destructor, exit(), SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, a fatal signal and std::terminate; a terminal
