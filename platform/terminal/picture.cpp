@@ -384,23 +384,24 @@ private:
     int columnOf(int x) const { return f_.left + xs_.spans[size_t(pixelX(x))].first / 2; }
     int rowOf(int y) const { return f_.top + ys_.spans[size_t(pixelY(y))].first / 4; }
     int lastColumnOf(int x) const { return f_.left + (xs_.spans[size_t(pixelX(x))].second - 1) / 2; }
+    int lastRowOf(int y) const { return f_.top + (ys_.spans[size_t(pixelY(y))].second - 1) / 4; }
     int cellColumn(int column) const { return columnOf((column - 1) * p_.cellWidth + p_.cellWidth / 2); }
     int cellRow(int row) const { return rowOf((row - 1) * p_.cellHeight + p_.cellHeight / 2); }
 
-    // Every run has a terminal column per character within its cells' pixels,
-    // and every text row of the block a terminal row of its own.
+    // Every run has a terminal column per character within its cells'
+    // pixels; in a block of several text rows each row has a terminal row of
+    // its own, which no pixel row of the text rows above and below reaches
+    // (the frame around a box of text stays out of its lines).
     bool fitsInPlace(const std::vector<TextRun>& block) const {
-        int previousRow = -1, previousTerminalRow = -1;
+        const bool severalRows = block.front().row != block.back().row;
         for (const TextRun& run : block) {
             int start = cellColumn(run.first);
             int end = start + (run.last - run.first);
             if (end > lastColumnOf(run.last * p_.cellWidth - 1) || end >= f_.left + f_.width) return false;
-            if (run.row != previousRow) {
-                int terminalRow = cellRow(run.row);
-                if (previousRow >= 0 && terminalRow <= previousTerminalRow) return false;
-                previousRow = run.row;
-                previousTerminalRow = terminalRow;
-            }
+            if (!severalRows) continue;
+            int row = cellRow(run.row);
+            if (run.row > 1 && lastRowOf((run.row - 1) * p_.cellHeight - 1) >= row) return false;
+            if (run.row < p_.textRows && rowOf(run.row * p_.cellHeight) <= row) return false;
         }
         return true;
     }
@@ -444,7 +445,14 @@ private:
         left = std::max(1, left - 1);
         right = std::min(p_.textColumns, right + 1);
         const int width = right - left + 1, height = bottom - top + 1;
-        int column0 = columnOf((left - 1) * p_.cellWidth), row0 = rowOf((top - 1) * p_.cellHeight);
+        // Where the region's pixels land in the picture goes blank first: a
+        // larger picture spreads them wider than one cell per screen cell.
+        const int firstX = (left - 1) * p_.cellWidth, lastX = right * p_.cellWidth - 1;
+        const int firstY = (top - 1) * p_.cellHeight, lastY = bottom * p_.cellHeight - 1;
+        for (int row = rowOf(firstY); row <= lastRowOf(lastY); ++row)
+            for (int column = columnOf(firstX); column <= lastColumnOf(lastX); ++column)
+                f_.at(column, row) = SymbolCell{U'\u2800', 0x07};
+        int column0 = columnOf(firstX), row0 = rowOf(firstY);
         column0 = std::max(f_.left, std::min(column0, f_.left + f_.width - width));
         row0 = std::max(f_.top, std::min(row0, f_.top + f_.height - height));
         for (int r = top; r <= bottom; ++r)

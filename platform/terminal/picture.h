@@ -135,11 +135,13 @@ struct SymbolFrame {
 };
 
 // Text is placed where its cell lands in the picture when the picture has
-// room for it there: a terminal column for each character of a run and a
-// terminal row for each text row. Where it has not (a box of text lines in a
-// picture of fewer rows or columns than the screen has text cells), the text
-// and the pixels of the cells around it are drawn one terminal cell per
-// screen cell, over the picture, from where the region's corner lands.
+// room for it there: a terminal column for each character of a run and, for
+// lines of text one under the other, a terminal row for each line that no
+// pixel of the lines around reaches. Where it has not (a box of text lines
+// in a picture of fewer rows or columns than the screen has text cells), the
+// text and the pixels of the cells around it are drawn one terminal cell per
+// screen cell, from where the region's corner lands, in place of the
+// region's pixels.
 SymbolFrame symbolFrame(const GraphicsPicture& picture, int columns, int rows, double cellAspect = 0.5);
 
 // The picture fitted to columns x rows character cells (one scale per axis)

@@ -453,7 +453,7 @@ std::string frameText(const SymbolFrame& f) {
 }
 
 TEST(SymbolFrame, HelpBoxReadsAsTextAndGoesWithItsPixels) {
-    for (auto [columns, rows] : {std::pair{80, 25}, {80, 43}, {240, 90}}) {
+    for (auto [columns, rows] : {std::pair{80, 25}, {80, 43}, {120, 40}, {240, 90}}) {
         HelpBox hb;
         const std::string picture = frameText(symbolFrame(pictureOf(hb.g), columns, rows));
         EXPECT_EQ(picture.find("Press"), std::string::npos);
@@ -468,8 +468,16 @@ TEST(SymbolFrame, HelpBoxReadsAsTextAndGoesWithItsPixels) {
                 if (shown.rowText(r).find(line) != std::string::npos) found = r;
             EXPECT_GT(found, previous) << line << " at " << columns << "x" << rows;
             previous = found;
+            if (found < 0) continue;
+            // The frame stays out of the lines: after each line that ends in
+            // a blank on the screen comes the box's blank inside.
+            const std::string text = line;
+            const std::u32string wide(text.begin(), text.end());
+            size_t end = u32Row(shown, found).find(wide) + wide.size();
+            if (text != "remove this message.")
+                EXPECT_EQ(shown.at(int(end), found).ch, U'\u2800') << line << " at " << columns << "x" << rows;
         }
-        // The frame shows as dots above the first line and below the last.
+        // The frame shows as dots above the first line.
         int first = -1;
         for (int r = 0; r < shown.rows && first < 0; ++r)
             if (shown.rowText(r).find("Press ANY") != std::string::npos) first = r;

@@ -303,8 +303,9 @@ void TerminalBackend::placeCursor() {
     bool inside = c.row >= 1 && c.row <= shownRows_ && c.column >= 1 && c.column <= kColumns;
     if (!inside) look.visibility = 0;
     if (look.visibility != cursorVisibility_) {
+        int before = cursorVisibility_;
         setVisibility(look.visibility);
-        cursorStyle_ = -1;  // cnorm and cvvis may set a shape of their own
+        if (cursorVisibility_ != before) cursorStyle_ = -1;  // cnorm and cvvis may set a shape of their own
     }
     if (look.visibility > 0) move(c.row - 1, c.column - 1);
     refresh();

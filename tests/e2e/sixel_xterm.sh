@@ -10,6 +10,9 @@
 # are kept as tests/e2e/sixel_xterm_COLUMNSxROWS.png in the build tree.
 . "$(dirname "$0")/lib.sh"
 
+# No tmux pane here to show when something fails.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
 for tool in xterm Xvfb xdotool import python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
