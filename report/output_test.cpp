@@ -244,7 +244,9 @@ TEST(ReportResults, LongMessagesBreakBetweenWords) {
             EXPECT_EQ(s.h.row(row), padded(want)) << k;
             for (int col = 1; col <= int(want.size()); ++col)
                 ASSERT_EQ(s.h.pc.text().at(row, col).attr, platform::makeAttr(0, 7)) << k << ", column " << col;
-            if (want.size() < 80) EXPECT_EQ(s.h.pc.text().at(row, int(want.size()) + 1).attr, 0x07) << k;
+            if (want.size() < 80) {
+                EXPECT_EQ(s.h.pc.text().at(row, int(want.size()) + 1).attr, 0x07) << k;
+            }
         }
         EXPECT_EQ(s.h.row(first + int(r.rows.size())), padded(""));
     }

@@ -228,7 +228,9 @@ TEST(SixelScaling, FrameFillsTheWindowAndFillsHaveNoStripes) {
         EXPECT_GE(width, 0.9 * fitW) << aw << "x" << ah;
         EXPECT_GE(height, 0.9 * fitH) << aw << "x" << ah;
         // A window no wider than 4:3 with a tenth to spare: within 10 % of its width.
-        if (aw <= ah * 4.0 / 3 / 0.9) EXPECT_GE(width, 0.9 * aw) << aw << "x" << ah;
+        if (aw <= ah * 4.0 / 3 / 0.9) {
+            EXPECT_GE(width, 0.9 * aw) << aw << "x" << ah;
+        }
         // The block's corners, scaled, and everything between them set.
         double fx = double(width) / 640, fy = double(height) / 350;
         int xa = left + int(std::ceil(200 * fx)), xb = left + int(440 * fx) - 1;
@@ -474,8 +476,9 @@ TEST(SymbolFrame, HelpBoxReadsAsTextAndGoesWithItsPixels) {
             const std::string text = line;
             const std::u32string wide(text.begin(), text.end());
             size_t end = u32Row(shown, found).find(wide) + wide.size();
-            if (text != "remove this message.")
+            if (text != "remove this message.") {
                 EXPECT_EQ(shown.at(int(end), found).ch, U'\u2800') << line << " at " << columns << "x" << rows;
+            }
         }
         // The frame shows as dots above the first line.
         int first = -1;

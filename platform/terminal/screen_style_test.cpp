@@ -113,7 +113,9 @@ TEST(CursorVisibility, TheNextFormShowsTheCursorInEveryTerminal) {
         size_t normal = after.find(cnorm);
         EXPECT_NE(normal, std::string::npos) << term << ": " << after;
         EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << term;
-        if (!cvvis.empty() && normal != std::string::npos) EXPECT_NE(after.find(cvvis, normal), std::string::npos) << term;
+        if (!cvvis.empty() && normal != std::string::npos) {
+            EXPECT_NE(after.find(cvvis, normal), std::string::npos) << term;
+        }
     }
 }
 
