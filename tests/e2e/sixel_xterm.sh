@@ -24,7 +24,7 @@ XVFB=$!
 XTERM=
 sixel_cleanup() {
     [ -z "$XTERM" ] || kill "$XTERM" 2>/dev/null || true
-    kill "$XVFB" 2>/dev/null || true
+    kill "$XVFB" 2>/dev/null && wait "$XVFB" 2>/dev/null || true
     e2e_cleanup
 }
 trap sixel_cleanup EXIT
