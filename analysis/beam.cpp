@@ -1,5 +1,7 @@
 #include "analysis/beam.h"
 
+#include <cmath>
+
 namespace analysis {
 
 namespace {
@@ -9,6 +11,23 @@ float spanLength(const entry::BridgeData& bridge, int i) {
 }
 
 float positivePart(float u) { return u > 0 ? u : 0.0f; }
+
+// The uniform-load terms w L^3 / 4 of the right-hand side of support i.
+float uniformRhs(const entry::BridgeData& bridge, int i) {
+    const auto& EI = bridge.relativeEI;
+    const auto& w = bridge.deadLoad;
+    const float L1 = spanLength(bridge, i);
+    const float L2 = spanLength(bridge, i + 1);
+    return -w[i] * (L1 * L1 * L1) / (EI[i] * 4) + (-w[i + 1] * (L2 * L2 * L2) / (EI[i + 1] * 4));
+}
+
+// A load whose terms outside its span are exactly -0 with no flag raised:
+// downward, and far enough from 0 and from the overflow limit that
+// p (2a + b) a b / L is formed without underflow or overflow. Quiet
+// comparisons, so that a NaN raises nothing here.
+bool shortcutLoad(float p) {
+    return std::isless(p, -1e-30f) && std::isgreater(p, -1e30f);
+}
 
 }  // namespace
 
@@ -25,6 +44,10 @@ void ThreeMomentSolver::prepare(const entry::BridgeData& bridge) {
         c[i] = i <= n - 2 ? right : 0.0f;
     }
     c[0] = 0;
+
+    normalStiffness_ = true;
+    for (int i = 1; i <= n; ++i)
+        normalStiffness_ = normalStiffness_ && std::isnormal(bridge.relativeEI[i]) && bridge.relativeEI[i] > 0;
 
     for (auto& row : threeMomentInverse_) row.fill(0.0f);
     std::array<float, 12> e{};
@@ -49,7 +72,6 @@ void ThreeMomentSolver::solveSupportMoments(const entry::BridgeData& bridge,
     const int n = bridge.spanCount;
     const auto& X = bridge.spanEnd;
     const auto& EI = bridge.relativeEI;
-    const auto& w = bridge.deadLoad;
 
     // Right-hand side: uniform-load terms w L^3 / 4 and the point-load terms
     // p a b (L + a) / L (left span) and p a b (L + b) / L (right span).
@@ -57,7 +79,7 @@ void ThreeMomentSolver::solveSupportMoments(const entry::BridgeData& bridge,
     for (int i = 1; i <= n - 1; ++i) {
         const float L1 = spanLength(bridge, i);
         const float L2 = spanLength(bridge, i + 1);
-        float r = -w[i] * (L1 * L1 * L1) / (EI[i] * 4) + (-w[i + 1] * (L2 * L2 * L2) / (EI[i + 1] * 4));
+        float r = uniformRhs(bridge, i);
         for (int k = 1; k <= axles.onBridgeCount; ++k) {
             const float p = axles.onBridgeLoad[k];
             const float x = axles.onBridgePosition[k];
@@ -71,13 +93,54 @@ void ThreeMomentSolver::solveSupportMoments(const entry::BridgeData& bridge,
         }
         rhs[i] = r;
     }
+    momentsFromRhs(n, rhs, spans);
+}
 
+void ThreeMomentSolver::momentsFromRhs(int n, const std::array<float, 12>& rhs, SpanResults& spans) const {
     spans.supportMoment.fill(0.0f);
     for (int i = 1; i <= n - 1; ++i) {
         float m = 0;
         for (int j = 1; j <= n - 1; ++j) m = m + rhs[j] * threeMomentInverse_[j][i];
         spans.supportMoment[i] = m;
     }
+}
+
+void ThreeMomentSolver::solveSupportMomentsFast(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                                                SpanResults& spans) const {
+    bool shortcut = normalStiffness_;
+    for (int k = 1; shortcut && k <= axles.onBridgeCount; ++k) shortcut = shortcutLoad(axles.onBridgeLoad[k]);
+    if (!shortcut) {
+        solveSupportMoments(bridge, axles, spans);
+        return;
+    }
+    const int n = bridge.spanCount;
+    const auto& X = bridge.spanEnd;
+    const auto& EI = bridge.relativeEI;
+    std::array<float, 12> rhs{};
+    for (int i = 1; i <= n - 1; ++i) rhs[i] = uniformRhs(bridge, i);
+    // An axle strictly inside span s adds its left-span term to support s and
+    // its right-span term to support s - 1; the full sum adds -0 for every
+    // other support, and r + (-0) is r. The axles are taken in list order, so
+    // every support receives its terms in the order of the full sum.
+    for (int k = 1; k <= axles.onBridgeCount; ++k) {
+        const float p = axles.onBridgeLoad[k];
+        const float x = axles.onBridgePosition[k];
+        int s = 1;
+        while (s <= n && !(X[s - 1] < x && x < X[s])) ++s;
+        if (s > n) continue;  // on a support: nothing but -0 terms
+        const float L = spanLength(bridge, s);
+        const float a = x - X[s - 1];
+        const float b = L - a;
+        if (s <= n - 1) {  // span s is the left span of support s
+            const float t1 = p * (2 * a + b) * a * b / L;
+            rhs[s] = rhs[s] + t1 / EI[s];
+        }
+        if (s >= 2) {  // span s is the right span of support s - 1
+            const float t2 = p * (2 * b + a) * a * b / L;
+            rhs[s - 1] = rhs[s - 1] + t2 / EI[s];
+        }
+    }
+    momentsFromRhs(n, rhs, spans);
 }
 
 void ThreeMomentSolver::computeReactions(const entry::BridgeData& bridge,

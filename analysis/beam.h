@@ -36,6 +36,15 @@ public:
     void solveSupportMoments(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
                              SpanResults& spans) const;
 
+    // The same support moments, bit for bit, with the load terms of an axle
+    // formed only for the supports of the span it stands in. Of a downward
+    // load every other term is exactly -0 and adds nothing; a load that is
+    // not downward (or tiny, huge or not finite), or a stiffness that is not
+    // a positive normal number, takes the full sum, so that no term and no
+    // floating-point flag of the full sum is lost.
+    void solveSupportMomentsFast(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                                 SpanResults& spans) const;
+
     // reaction(0..spanCount) from the support moments of the same position.
     static void computeReactions(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
                                  SpanResults& spans);
@@ -44,7 +53,10 @@ public:
     float inverse(int g, int h) const { return threeMomentInverse_[g][h]; }
 
 private:
+    void momentsFromRhs(int n, const std::array<float, 12>& rhs, SpanResults& spans) const;
+
     std::array<std::array<float, 11>, 11> threeMomentInverse_{};
+    bool normalStiffness_ = false;  // every relativeEI a positive normal number
 };
 
 }  // namespace analysis

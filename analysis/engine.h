@@ -17,6 +17,12 @@
 namespace analysis {
 
 // Hook points of one analysis, for the progress display (default: do nothing).
+// Every call comes on the thread that called analyze(), in the order of the
+// passes and steps. The engine computes the positions first and then makes
+// the calls of the passes; before each afterSweep() it raises on that thread
+// the floating-point flags that the position's own arithmetic raised,
+// whichever thread did it, so that a fault check there sees exactly them
+// (and whatever was raised before and not cleared).
 class ProgressObserver {
 public:
     virtual ~ProgressObserver() = default;
@@ -30,15 +36,32 @@ public:
 
 enum class AnalysisOutcome { Completed, OffTheBridge, GridTooLong };
 
+// How the engine may use the machine. Results never depend on these.
+struct EngineOptions {
+    // Threads for one analysis, the calling thread included: 0 as many as the
+    // machine has, 1 the calling thread alone, N at most N (never more than
+    // std::thread::hardware_concurrency()). More than one is used only for a
+    // case of at least parallelThreshold station updates (loaded positions
+    // times stations), below which starting the workers costs more than it gains.
+    int threads = 0;
+    long parallelThreshold = 150000;
+    // The float path's portable SSE2 kernel even where AVX2 is available (tests).
+    bool portableKernel = false;
+};
+
 // Runs one analysis on prepared input: snaps bridge.spanEnd and bridge.axleOffset in place,
 // fills grid, spans (supportMoment/reaction/maxReaction/maxReactionLocation) and env.
+// The engine reverses a working copy of the train for pass 2. The caller's
+// train comes back as the analysis has always left it: snapped, and after a
+// facing-left pass re-referenced to its first axle (the reversal undone by a
+// second one; a single axle keeps the offset 0 of its reversal).
 // env and the reaction envelope must be zero on entry (program start or resetResults).
 // GridTooLong is also returned, without computing, for input the grid cannot hold
 // (a support beyond station 1267, a span shorter than 0.5 after snapping, a
 // span or axle count out of range).
 AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType,
                         SpanResults& spans, Envelopes& env, GridState& grid,
-                        ProgressObserver& observer);
+                        ProgressObserver& observer, const EngineOptions& options = {});
 
 // The main loop's reset after the outputs: stations 0..N of all eight columns, reactions 0..spanCount.
 void resetResults(int16_t spanCount, const GridState& grid, SpanResults& spans, Envelopes& env);

@@ -1,0 +1,114 @@
+#include "analysis/positions.h"
+
+#include "analysis/fp_flags.h"
+
+namespace analysis {
+
+namespace {
+
+// Span i at one position: the reference sweep's span set-up (V0, WL,
+// rightEndShearNegated, the axles strictly inside) with each axle's slope term.
+void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const SpanResults& spans, int i, int k,
+               int& slot, PositionTable& t) {
+    const auto& bridge = c.bridge;
+    const float XL = bridge.spanEnd[i - 1];
+    const float XR = bridge.spanEnd[i];
+    const float L = XR - XL;
+    const float ML = spans.supportMoment[i - 1];
+    const float MR = spans.supportMoment[i];
+    const float W = -bridge.deadLoad[i];
+    float WL = W * L;  // spanTotalLoad
+    float V0 = (MR - ML) / L - WL / 2;
+    SpanLoad load;
+    load.ML = ML;
+    load.firstAxle = static_cast<int16_t>(slot);
+    for (int q = 1; q <= axles.onBridgeCount; ++q) {
+        const float p = axles.onBridgeLoad[q];
+        const float x = axles.onBridgePosition[q];
+        if (!(XL < x && x < XR)) continue;  // an axle on a support loads it directly
+        WL = WL + p;
+        V0 = V0 - p * (XR - x) / L;
+        const int index = k * kAxleSlots + slot;
+        SpanAxle& axle = t.axles[index];
+        axle.p = p;
+        axle.station = stationOf(x);
+        if (t.path == ArithmeticPath::Float) {
+            const float b = XR - x;
+            axle.slope = p * (b * b * b) / (6 * L);
+        } else {
+            const long double pl = p;
+            const long double b = static_cast<long double>(XR) - x;
+            t.extendedSlopes[index] = pl * (b * b * b) / (6 * static_cast<long double>(L));
+        }
+        ++slot;
+    }
+    load.axleCount = static_cast<int16_t>(slot - load.firstAxle);
+    load.V0 = V0;
+    load.rightEndShearNegated = -(V0 + WL);
+    t.spanLoads[(i - 1) * t.stepCount + k] = load;
+}
+
+void computePosition(const PositionContext& c, int k, PositionTable& t) {
+    const auto& bridge = c.bridge;
+    const int16_t pass = t.pass[k];
+    const float sweepPosition = t.sweepPosition[k];
+    OnBridgeAxles axles;
+    placeAxles(pass == 1 ? c.facingRight : c.facingLeft, c.bridgeLength, sweepPosition, axles);
+    t.loaded[k] = axles.onBridgeCount > 0;
+    if (axles.onBridgeCount == 0) return;
+    if (bridge.impactEnabled == 1) applyImpact(bridge, axles);
+    SpanResults spans;
+    if (bridge.spanCount >= 2) c.solver.solveSupportMomentsFast(bridge, axles, spans);
+    ThreeMomentSolver::computeReactions(bridge, axles, spans);
+    t.supportMoment[k] = spans.supportMoment;
+    t.reaction[k] = spans.reaction;
+    t.vehicleLocation[k] = pass == 1 ? sweepPosition : -sweepPosition;
+    int slot = 0;
+    for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, spans, i, k, slot, t);
+}
+
+}  // namespace
+
+void layOutPositions(const PassRange& range, int spanCount, ArithmeticPath path, PositionTable& t) {
+    const int steps = range.lastStep >= range.firstStep ? range.lastStep - range.firstStep + 1 : 0;
+    const int passes = range.lastPass >= range.firstPass ? range.lastPass - range.firstPass + 1 : 0;
+    t.spanCount = spanCount;
+    t.stepCount = steps * passes;
+    t.path = path;
+    const size_t n = static_cast<size_t>(t.stepCount);
+    t.pass.resize(n);
+    t.sweepPosition.resize(n);
+    t.vehicleLocation.assign(n, 0.0f);
+    t.loaded.assign(n, 0);
+    t.faults.assign(n, 0);
+    t.supportMoment.resize(n);
+    t.reaction.resize(n);
+    t.spanLoads.resize(n * static_cast<size_t>(spanCount));
+    t.axles.resize(n * kAxleSlots);
+    t.extendedSlopes.resize(path == ArithmeticPath::Extended ? n * kAxleSlots : 0);
+    int k = 0;
+    for (int pass = range.firstPass; pass <= range.lastPass; ++pass) {
+        for (int step = range.firstStep; step <= range.lastStep; ++step, ++k) {
+            t.pass[k] = static_cast<int16_t>(pass);
+            t.sweepPosition[k] = static_cast<float>(step) * 0.5f;
+        }
+    }
+}
+
+void computePositions(const PositionContext& c, int first, int last, bool recordFaults, PositionTable& t) {
+    for (int k = first; k < last; ++k) {
+        computePosition(c, k, t);
+        if (recordFaults) {
+            t.faults[k] = static_cast<uint8_t>(raisedFaultFlags());
+            if (t.faults[k]) clearFaultFlags();
+        }
+    }
+}
+
+void listLoadedSteps(PositionTable& t) {
+    for (auto& list : t.loadedSteps) list.clear();
+    for (int k = 0; k < t.stepCount; ++k)
+        if (t.loaded[k]) t.loadedSteps[t.pass[k] - 1].push_back(k);
+}
+
+}  // namespace analysis
