@@ -1,6 +1,8 @@
 #include "analysis/beam.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace analysis {
 
@@ -11,6 +13,22 @@ float spanLength(const entry::BridgeData& bridge, int i) {
 }
 
 float positivePart(float u) { return u > 0 ? u : 0.0f; }
+
+// Four supports at once, for the prepared reactions.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneMask __attribute__((vector_size(16)));
+
+Lanes loadLanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Each lane set to x by element (0 + x would turn -0 into +0).
+Lanes splatLanes(float x) { return Lanes{x, x, x, x}; }
+
+// u where u > 0, else +0, lane by lane.
+Lanes positivePart(Lanes u) { return (Lanes)((LaneMask)u & (u > Lanes{0, 0, 0, 0})); }
 
 // The uniform-load terms w L^3 / 4 of the right-hand side of support i.
 float uniformRhs(const entry::BridgeData& bridge, int i) {
@@ -171,6 +189,134 @@ void ThreeMomentSolver::computeReactions(const entry::BridgeData& bridge,
         r = r + w[j + 1] * spanLength(bridge, j + 1);
     }
     R[n] = r;
+    for (int i = n + 1; i < static_cast<int>(R.size()); ++i) R[i] = 0;
+}
+
+void ThreeMomentSolver::prepareConstants(const entry::BridgeData& bridge) {
+    const int n = bridge.spanCount;
+    const auto& X = bridge.spanEnd;
+    const auto& w = bridge.deadLoad;
+    Constants& c = constants_;
+    c = Constants{};
+    c.span.fill(1.0f);
+    for (int i = 1; i <= n - 1; ++i) c.uniformRhs[i] = uniformRhs(bridge, i);
+    for (int i = 1; i <= n; ++i) c.unitStiffness[i] = bridge.relativeEI[i] == 1.0f;
+    for (int i = 0; i <= n - 1; ++i) {
+        const float L = spanLength(bridge, i + 1);
+        c.span[i] = L;
+        c.rightSupport[i] = X[i + 1];
+        c.ownLoad[i] = w[i + 1] * L / 2;
+        for (int j = 0; j <= i - 1; ++j) {
+            c.lever[j][i] = X[i + 1] - X[j];
+            c.spanLoadMoment[j][i] = w[j + 1] * spanLength(bridge, j + 1) * (X[i + 1] - (X[j + 1] + X[j]) / 2) / L;
+        }
+    }
+    for (int j = 0; j <= n - 1; ++j) c.spanLoad[j] = w[j + 1] * spanLength(bridge, j + 1);
+}
+
+void ThreeMomentSolver::solveSupportMomentsPrepared(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                                                    SpanResults& spans) const {
+    const int n = bridge.spanCount;
+    const auto& X = bridge.spanEnd;
+    const auto& EI = bridge.relativeEI;
+    const Constants& c = constants_;
+    bool shortcut = normalStiffness_;
+    for (int k = 1; shortcut && k <= axles.onBridgeCount; ++k) shortcut = shortcutLoad(axles.onBridgeLoad[k]);
+    std::array<float, 12> rhs = c.uniformRhs;
+    if (!shortcut) {
+        // The full sum of the plain form on the prepared uniform terms.
+        for (int i = 1; i <= n - 1; ++i) {
+            const float L1 = spanLength(bridge, i);
+            const float L2 = spanLength(bridge, i + 1);
+            float r = rhs[i];
+            for (int k = 1; k <= axles.onBridgeCount; ++k) {
+                const float p = axles.onBridgeLoad[k];
+                const float x = axles.onBridgePosition[k];
+                const float a1 = X[i] > x ? positivePart(x - X[i - 1]) : 0.0f;
+                const float b1 = L1 - a1;
+                const float a2 = X[i + 1] > x ? positivePart(x - X[i]) : 0.0f;
+                const float b2 = L2 - a2;
+                const float t1 = p * (2 * a1 + b1) * a1 * b1 / L1;
+                const float t2 = p * (2 * b2 + a2) * a2 * b2 / L2;
+                r = r + t1 / EI[i] + t2 / EI[i + 1];
+            }
+            rhs[i] = r;
+        }
+    } else {
+        // As solveSupportMomentsFast; t / 1 is t.
+        for (int k = 1; k <= axles.onBridgeCount; ++k) {
+            const float p = axles.onBridgeLoad[k];
+            const float x = axles.onBridgePosition[k];
+            int s = 1;
+            while (s <= n && !(X[s - 1] < x && x < X[s])) ++s;
+            if (s > n) continue;
+            const float L = spanLength(bridge, s);
+            const float a = x - X[s - 1];
+            const float b = L - a;
+            if (s <= n - 1) {
+                const float t1 = p * (2 * a + b) * a * b / L;
+                rhs[s] = rhs[s] + (c.unitStiffness[s] ? t1 : t1 / EI[s]);
+            }
+            if (s >= 2) {
+                const float t2 = p * (2 * b + a) * a * b / L;
+                rhs[s - 1] = rhs[s - 1] + (c.unitStiffness[s] ? t2 : t2 / EI[s]);
+            }
+        }
+    }
+    // supportMoment(i) = sum over j of rhs(j) R(j, i), ascending j, all i at once.
+    std::array<float, 12> m{};
+    for (int j = 1; j <= n - 1; ++j) {
+        const float r = rhs[j];
+        for (int i = 0; i < 11; ++i) m[i] = m[i] + r * threeMomentInverse_[j][i];
+    }
+    for (int i = 1; i <= n - 1; ++i) spans.supportMoment[i] = m[i];
+    spans.supportMoment[0] = 0;
+    for (int i = n; i < 12; ++i) spans.supportMoment[i] = 0;
+}
+
+void ThreeMomentSolver::computeReactionsPrepared(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                                                 SpanResults& spans) const {
+    const int n = bridge.spanCount;
+    const Constants& c = constants_;
+    const auto& M = spans.supportMoment;
+    auto& R = spans.reaction;
+    // Lane i is support i, taking moments about support i + 1 (i < n); the
+    // twelve lanes are three vectors of four.
+    Lanes r[3];
+    Lanes span[3], rightSupport[3];
+    float next[12];
+    for (int i = 0; i < 12; ++i) next[i] = i < 11 ? M[i + 1] : 0.0f;
+    for (int v = 0; v < 3; ++v) {
+        span[v] = loadLanes(&c.span[4 * v]);
+        rightSupport[v] = loadLanes(&c.rightSupport[4 * v]);
+        r[v] = loadLanes(&next[4 * v]) / span[v] + loadLanes(&c.ownLoad[4 * v]);
+    }
+    for (int k = 1; k <= axles.onBridgeCount; ++k) {
+        const Lanes p = splatLanes(axles.onBridgeLoad[k]);
+        const Lanes x = splatLanes(axles.onBridgePosition[k]);
+        for (int v = 0; v < 3; ++v) r[v] = r[v] - p * positivePart(rightSupport[v] - x) / span[v];
+    }
+    // Support j's reaction is complete once the supports left of it have
+    // added theirs; then it enters every support to its right.
+    const LaneMask lane = {0, 1, 2, 3};
+    for (int j = 0; j <= n - 2; ++j) {
+        const Lanes Rj = splatLanes(r[j / 4][j % 4]);
+        for (int v = 0; v < 3; ++v) {
+            const Lanes t = r[v] - Rj * loadLanes(&c.lever[j][4 * v]) / span[v];
+            const Lanes u = t + loadLanes(&c.spanLoadMoment[j][4 * v]);
+            const LaneMask right = (lane + 4 * v) > j;
+            r[v] = (Lanes)(((LaneMask)u & right) | ((LaneMask)r[v] & ~right));
+        }
+    }
+    for (int i = 0; i <= n - 1; ++i) R[i] = r[i / 4][i % 4];
+    // Support n: vertical equilibrium.
+    float rn = 0;
+    for (int k = 1; k <= axles.onBridgeCount; ++k) rn = rn - axles.onBridgeLoad[k];
+    for (int j = 0; j <= n - 1; ++j) {
+        rn = rn - R[j];
+        rn = rn + c.spanLoad[j];
+    }
+    R[n] = rn;
     for (int i = n + 1; i < static_cast<int>(R.size()); ++i) R[i] = 0;
 }
 

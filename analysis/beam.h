@@ -49,6 +49,19 @@ public:
     static void computeReactions(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
                                  SpanResults& spans);
 
+    // Prepared forms of the two steps for the float path: the same values bit
+    // for bit, with the terms that do not depend on the load position formed
+    // once by prepareConstants() (any span count) and the reactions computed
+    // for all supports at once, lane by lane (each support's terms still
+    // added in the order of the plain form). A term formed once raises its
+    // floating-point flags once, so the coprocessor path, whose fault report
+    // sees each position's flags, keeps the plain forms.
+    void prepareConstants(const entry::BridgeData& bridge);
+    void solveSupportMomentsPrepared(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                                     SpanResults& spans) const;
+    void computeReactionsPrepared(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
+                                  SpanResults& spans) const;
+
     // R(g, h) of the inverse, g and h 0..10.
     float inverse(int g, int h) const { return threeMomentInverse_[g][h]; }
 
@@ -57,6 +70,18 @@ private:
 
     std::array<std::array<float, 11>, 11> threeMomentInverse_{};
     bool normalStiffness_ = false;  // every relativeEI a positive normal number
+
+    // Position-independent terms (prepareConstants), lane i for support i.
+    struct Constants {
+        std::array<float, 12> uniformRhs{};     // w L^3/4 terms of support i
+        std::array<bool, 12> unitStiffness{};   // relativeEI(i) == 1: t / EI is t
+        std::array<float, 12> span{};           // L(i + 1), 1 beyond the last span
+        std::array<float, 12> rightSupport{};   // X(i + 1)
+        std::array<float, 12> ownLoad{};        // w(i + 1) L(i + 1)/2
+        std::array<std::array<float, 12>, 12> lever{};  // [j][i] X(i + 1) - X(j)
+        std::array<std::array<float, 12>, 12> spanLoadMoment{};  // [j][i] the dead-load term of span j + 1
+        std::array<float, 12> spanLoad{};       // w(j + 1) L(j + 1)
+    } constants_;
 };
 
 }  // namespace analysis

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "analysis/fp_flags.h"
 
 namespace analysis {
@@ -31,56 +33,6 @@ typedef int32_t i32x8 __attribute__((vector_size(32)));
 typedef float f32x4 __attribute__((vector_size(16)));
 typedef int32_t i32x4 __attribute__((vector_size(16)));
 
-template <typename F>
-struct Lanes;
-template <>
-struct Lanes<f32x8> {
-    using I = i32x8;
-    static constexpr int W = 8;
-    // Every lane set to x by element, never by arithmetic: 0 + x would turn -0 into +0.
-    BEAMROLL_INLINE static f32x8 splat(float x) { return f32x8{x, x, x, x, x, x, x, x}; }
-    BEAMROLL_INLINE static i32x8 splat(int32_t x) { return i32x8{x, x, x, x, x, x, x, x}; }
-    BEAMROLL_INLINE static i32x8 iota() { return i32x8{0, 1, 2, 3, 4, 5, 6, 7}; }
-};
-template <>
-struct Lanes<f32x4> {
-    using I = i32x4;
-    static constexpr int W = 4;
-    BEAMROLL_INLINE static f32x4 splat(float x) { return f32x4{x, x, x, x}; }
-    BEAMROLL_INLINE static i32x4 splat(int32_t x) { return i32x4{x, x, x, x}; }
-    BEAMROLL_INLINE static i32x4 iota() { return i32x4{0, 1, 2, 3}; }
-};
-
-template <typename F>
-BEAMROLL_INLINE F load(const float* p) {
-    F v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <typename F>
-BEAMROLL_INLINE void store(float* p, F v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-// a where the mask is set, else b, bit for bit.
-template <typename F, typename I = typename Lanes<F>::I>
-BEAMROLL_INLINE F select(I mask, F a, F b) {
-    return (F)(((I)a & mask) | ((I)b & ~mask));
-}
-
-template <typename F, typename I = typename Lanes<F>::I>
-BEAMROLL_INLINE F absolute(F v) {
-    return (F)((I)v & Lanes<F>::splat(int32_t{0x7fffffff}));
-}
-
-// The eight envelope columns of one block of stations.
-template <typename F>
-struct BlockState {
-    F shear, shearLocation, positive, positiveLocation, negative, negativeLocation, deflection,
-        deflectionLocation;
-};
-
 constexpr int kColumnOrder[8] = {kMaxShear,         kMaxShearLocation,         kMaxPositiveMoment,
                                  kMaxPositiveMomentLocation, kMaxNegativeMoment, kMaxNegativeMomentLocation,
                                  kMaxDeflection,    kMaxDeflectionLocation};
@@ -98,146 +50,33 @@ struct FloatBlock {
     const float* vehicleLocation;
 };
 
-template <typename F>
-BEAMROLL_INLINE void loadState(const Envelopes& env, int first, int count, BlockState<F>& s) {
-    constexpr int W = Lanes<F>::W;
-    F* columns[8] = {&s.shear,    &s.shearLocation,    &s.positive,   &s.positiveLocation,
-                     &s.negative, &s.negativeLocation, &s.deflection, &s.deflectionLocation};
-    for (int c = 0; c < 8; ++c) {
-        float lanes[W] = {};
-        for (int l = 0; l < count; ++l) lanes[l] = env.at(kColumnOrder[c], first + l);
-        *columns[c] = load<F>(lanes);
-    }
-}
+}  // namespace
 
-template <typename F>
-BEAMROLL_INLINE void storeState(Envelopes& env, int first, int count, const BlockState<F>& s) {
-    constexpr int W = Lanes<F>::W;
-    const F* columns[8] = {&s.shear,    &s.shearLocation,    &s.positive,   &s.positiveLocation,
-                           &s.negative, &s.negativeLocation, &s.deflection, &s.deflectionLocation};
-    for (int c = 0; c < 8; ++c) {
-        float lanes[W];
-        store<F>(lanes, *columns[c]);
-        for (int l = 0; l < count; ++l) env.at(kColumnOrder[c], first + l) = lanes[l];
-    }
-}
+// The kernel for each instruction set, in a namespace of its own. Every
+// function of the AVX2 copy carries the AVX2 target (FMA is not enabled, and
+// the file is compiled with -ffp-contract=off), so that its vectors are built
+// and computed with AVX2 instructions; which copy runs is decided at run
+// time by a CPU check.
+namespace {
 
-// One pass's loaded steps through one block. valid marks the lanes that are
-// stations of the span in this pass (Partial: not every lane is).
-template <typename F, bool FacingLeft, bool Stationary, bool Partial>
-BEAMROLL_INLINE void sweepSteps(const FloatBlock& b, const std::vector<int>& steps, typename Lanes<F>::I valid,
-                                BlockState<F>& s) {
-    using L = Lanes<F>;
-    using I = typename L::I;
-    constexpr int W = L::W;
-    const FloatSweepTables& t = *b.t;
-    const int j0 = b.first;
-    const F a = load<F>(t.a + j0);
-    const F uS = load<F>(t.uniformShear + j0);
-    const F uM = load<F>(t.uniformMoment + j0);
-    const F uD = load<F>(t.uniformDeflection + j0);
-    const F lmf = load<F>(t.leftMomentFactor + j0);
-    const F lsf = load<F>(t.leftShearFactor + j0);
-    const F EI = L::splat(b.EI);
-    const I rightLane = L::iota() == L::splat(int32_t{b.rightLane});
-    const float* cube = t.cubeOver6 + FloatSweepTables::kPad;
-    const float* half = t.halfBehind + FloatSweepTables::kPad;
-    for (const int k : steps) {
-        const SpanLoad& load_ = b.spanLoads[k];
-        const F V0 = L::splat(load_.V0);
-        const F ML = L::splat(load_.ML);
-        F V = V0 + uS;
-        F M = (ML + V0 * a) + uM;
-        F D = (uD + ML * lmf) + V0 * lsf;
-        const SpanAxle* axle = b.axles + k * kAxleSlots + load_.firstAxle;
-        for (int q = 0; q < load_.axleCount; ++q) {
-            D = D - L::splat(axle[q].slope) * a;
-            const int rel = j0 - axle[q].station;  // stations behind the axle, of lane 0
-            if (rel > 0) {
-                const F p = L::splat(axle[q].p);
-                D = D + p * load<F>(cube + rel);
-                V = V + p;
-                M = M + p * load<F>(half + rel);
-            } else if (rel > -W) {
-                const F p = L::splat(axle[q].p);
-                const I behind = L::iota() + L::splat(int32_t{rel});
-                const I passed = behind > L::splat(int32_t{0});
-                D = select(passed, D + p * load<F>(cube + rel), D);
-                V = select(passed, V + p, V);
-                M = select(passed, M + p * load<F>(half + rel), M);
-                // The shear on the axle's own station: just right of it facing left.
-                if (FacingLeft) V = select(behind == L::splat(int32_t{0}), V + p, V);
-            }
-        }
-        if (b.divide) D = D / EI;
-        if (FacingLeft) V = select(rightLane, V + L::splat(load_.rightEndShearNegated), V);
-
-        const F location = L::splat(b.vehicleLocation[k]);
-        I raise = M > s.positive;
-        if (Partial) raise &= valid;
-        I lower = ~raise & (M < s.negative);
-        if (Partial) lower &= valid;
-        s.positive = select(raise, M, s.positive);
-        s.positiveLocation = select(raise, location, s.positiveLocation);
-        s.negative = select(lower, M, s.negative);
-        s.negativeLocation = select(lower, location, s.negativeLocation);
-        if (Stationary) {
-            const I all = Partial ? valid : L::splat(int32_t{-1});
-            s.shear = select(all, V, s.shear);
-            s.shearLocation = select(all, location, s.shearLocation);
-            s.deflection = select(all, D, s.deflection);
-            s.deflectionLocation = select(all, location, s.deflectionLocation);
-            continue;
-        }
-        const F v = absolute(V);
-        I larger = v > s.shear;
-        if (Partial) larger &= valid;
-        s.shear = select(larger, v, s.shear);
-        s.shearLocation = select(larger, location, s.shearLocation);
-        I deeper = D < s.deflection;
-        if (Partial) deeper &= valid;
-        s.deflection = select(deeper, D, s.deflection);
-        s.deflectionLocation = select(deeper, location, s.deflectionLocation);
-    }
-}
-
-template <typename F, bool Stationary>
-BEAMROLL_INLINE void sweepPasses(const FloatBlock& b, const PositionTable& positions, BlockState<F>& s) {
-    using L = Lanes<F>;
-    using I = typename L::I;
-    const I lane = L::iota();
-    // Facing right, station 0 is not evaluated.
-    const int lowest = b.first == 0 ? 1 : 0;
-    const I valid2 = lane < L::splat(int32_t{b.count});
-    const I valid1 = valid2 & (lane >= L::splat(int32_t{lowest}));
-    const bool full2 = b.count == L::W;
-    const bool full1 = full2 && lowest == 0;
-    const auto& pass1 = positions.loadedSteps[0];
-    const auto& pass2 = positions.loadedSteps[1];
-    if (full1) sweepSteps<F, false, Stationary, false>(b, pass1, valid1, s);
-    else sweepSteps<F, false, Stationary, true>(b, pass1, valid1, s);
-    if (full2) sweepSteps<F, true, Stationary, false>(b, pass2, valid2, s);
-    else sweepSteps<F, true, Stationary, true>(b, pass2, valid2, s);
-}
-
-template <typename F>
-BEAMROLL_INLINE void sweepFloatBlock(const FloatBlock& b, const PositionTable& positions, bool stationary,
-                                     Envelopes& env) {
-    BlockState<F> s;
-    loadState(env, b.first, b.count, s);
-    if (stationary) sweepPasses<F, true>(b, positions, s);
-    else sweepPasses<F, false>(b, positions, s);
-    storeState(env, b.first, b.count, s);
-}
-
-__attribute__((target("avx2"))) void sweepFloatBlockAvx2(const FloatBlock& b, const PositionTable& positions,
-                                                         bool stationary, Envelopes& env) {
-    sweepFloatBlock<f32x8>(b, positions, stationary, env);
-}
+namespace sse2 {
+#include "analysis/block_kernel.inc"
+}  // namespace sse2
 
 void sweepFloatBlockSse2(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
-    sweepFloatBlock<f32x4>(b, positions, stationary, env);
+    sse2::sweepFloatBlock<f32x4>(b, positions, stationary, env);
 }
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+#include "analysis/block_kernel.inc"
+}  // namespace avx2
+
+void sweepFloatBlockAvx2(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
+    avx2::sweepFloatBlock<f32x8>(b, positions, stationary, env);
+}
+#pragma GCC pop_options
 
 bool cpuHasAvx2() {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))

@@ -22,6 +22,15 @@ bool countsInRange(const entry::BridgeData& bridge) {
            bridge.axleCount <= entry::kMaxAxles;
 }
 
+// Scratch tables of the per-position work, kept per thread so that an
+// analysis after the first allocates and touches no new memory for them.
+// They carry nothing from one analysis to the next: every entry an analysis
+// reads, it has written first.
+PositionTable& positionWorkspace() {
+    thread_local PositionTable table;
+    return table;
+}
+
 // Steps per task of the per-position work.
 constexpr int kStepsPerTask = 64;
 
@@ -92,6 +101,7 @@ AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, Span
     const BlockSweeper sweeper(bridge, path, options.portableKernel ? FloatKernel::Sse2 : FloatKernel::Automatic);
     ThreeMomentSolver solver;
     if (bridge.spanCount >= 2) solver.prepare(bridge);
+    if (!faultCheck) solver.prepareConstants(bridge);
 
     // The engine's own copies of the train, facing right and reversed.
     const PassRange range = passAndStepRange(bridge, grid);
@@ -99,7 +109,7 @@ AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, Span
     entry::BridgeData facingLeft = bridge;
     if (range.lastPass == 2) reverseVehicle(facingLeft);
 
-    PositionTable positions;
+    PositionTable& positions = positionWorkspace();
     layOutPositions(range, bridge.spanCount, path, positions);
     const long stationUpdates = static_cast<long>(positions.stepCount) * (grid.lastStation + 1);
     const int threads = threadsFor(options, stationUpdates);
@@ -111,7 +121,7 @@ AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, Span
         std::fegetenv(&before);
         clearFaultFlags();
     }
-    const PositionContext context{bridge, facingRight, facingLeft, solver, grid.bridgeLength};
+    const PositionContext context{bridge, facingRight, facingLeft, solver, grid.bridgeLength, !faultCheck};
     const int positionTasks = (positions.stepCount + kStepsPerTask - 1) / kStepsPerTask;
     runTasks(threads, positionTasks, [&](int task) {
         const int first = task * kStepsPerTask;

@@ -8,8 +8,14 @@ namespace {
 
 // Span i at one position: the reference sweep's span set-up (V0, WL,
 // rightEndShearNegated, the axles strictly inside) with each axle's slope term.
-void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const SpanResults& spans, int i, int k,
-               int& slot, PositionTable& t) {
+// The axles strictly inside span i, in list order: spanAxles[i][0..count[i]-1].
+struct AxlesBySpan {
+    int count[12] = {};
+    int index[12][kAxleSlots];
+};
+
+void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const AxlesBySpan& bySpan,
+               const SpanResults& spans, int i, int k, int& slot, PositionTable& t) {
     const auto& bridge = c.bridge;
     const float XL = bridge.spanEnd[i - 1];
     const float XR = bridge.spanEnd[i];
@@ -22,10 +28,10 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const SpanR
     SpanLoad load;
     load.ML = ML;
     load.firstAxle = static_cast<int16_t>(slot);
-    for (int q = 1; q <= axles.onBridgeCount; ++q) {
+    for (int m = 0; m < bySpan.count[i]; ++m) {
+        const int q = bySpan.index[i][m];
         const float p = axles.onBridgeLoad[q];
         const float x = axles.onBridgePosition[q];
-        if (!(XL < x && x < XR)) continue;  // an axle on a support loads it directly
         WL = WL + p;
         V0 = V0 - p * (XR - x) / L;
         const int index = k * kAxleSlots + slot;
@@ -58,13 +64,29 @@ void computePosition(const PositionContext& c, int k, PositionTable& t) {
     if (axles.onBridgeCount == 0) return;
     if (bridge.impactEnabled == 1) applyImpact(bridge, axles);
     SpanResults spans;
-    if (bridge.spanCount >= 2) c.solver.solveSupportMomentsFast(bridge, axles, spans);
-    ThreeMomentSolver::computeReactions(bridge, axles, spans);
+    if (c.preparedForms) {
+        if (bridge.spanCount >= 2) c.solver.solveSupportMomentsPrepared(bridge, axles, spans);
+        c.solver.computeReactionsPrepared(bridge, axles, spans);
+    } else {
+        if (bridge.spanCount >= 2) c.solver.solveSupportMomentsFast(bridge, axles, spans);
+        ThreeMomentSolver::computeReactions(bridge, axles, spans);
+    }
     t.supportMoment[k] = spans.supportMoment;
     t.reaction[k] = spans.reaction;
     t.vehicleLocation[k] = pass == 1 ? sweepPosition : -sweepPosition;
+    // An axle on a support loads it directly and belongs to no span here.
+    AxlesBySpan bySpan;
+    for (int q = 1; q <= axles.onBridgeCount; ++q) {
+        const float x = axles.onBridgePosition[q];
+        for (int i = 1; i <= bridge.spanCount; ++i) {
+            if (bridge.spanEnd[i - 1] < x && x < bridge.spanEnd[i]) {
+                bySpan.index[i][bySpan.count[i]++] = q;
+                break;
+            }
+        }
+    }
     int slot = 0;
-    for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, spans, i, k, slot, t);
+    for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, bySpan, spans, i, k, slot, t);
 }
 
 }  // namespace

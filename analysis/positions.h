@@ -71,6 +71,9 @@ struct PositionContext {
     const entry::BridgeData& facingLeft;
     const ThreeMomentSolver& solver;
     float bridgeLength = 0;
+    // The solver's prepared forms (float path); else the forms whose every
+    // floating-point flag is raised at each position, as the reference does.
+    bool preparedForms = false;
 };
 
 // Sizes the table for the passes and steps of `range` and numbers the steps.

@@ -44,6 +44,12 @@ void ThreadPool::workerLoop(int index) {
     uint64_t seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+        // An analysis starts its jobs a few microseconds apart: a worker
+        // looks for the next one for a moment before it sleeps.
+        lock.unlock();
+        for (int spin = 0; spin < kSpins && published_.load(std::memory_order_acquire) == seen; ++spin)
+            std::this_thread::yield();
+        lock.lock();
         wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
         if (stop_) return;
         seen = generation_;
@@ -75,6 +81,7 @@ ThreadPool::Job ThreadPool::start(int threads, int count, const Task& task) {
         helpers_ = helpers;
         open_ = true;
         ++generation_;
+        published_.store(generation_, std::memory_order_release);
     }
     wake_.notify_all();
     return job;

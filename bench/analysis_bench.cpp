@@ -1,26 +1,48 @@
 // Whole analyses on the largest bridge the grid holds and on a small everyday
-// case, on both arithmetic paths.
+// case, on both arithmetic paths, by the fast engine on one and on all
+// threads and by the plain reference form, in one binary so that the ratios
+// are read from one run.
 #include <benchmark/benchmark.h>
 
 #include "analysis/engine.h"
+#include "analysis/reference_sweep.h"
 #include "analysis/test_bridges.h"
+#include "analysis/thread_pool.h"
 
 namespace {
 
 using analysis::testing::makeBridge;
 
-void runCase(benchmark::State& state, const entry::BridgeData& input, int16_t coprocessorType) {
+constexpr int16_t kFloat = 0;
+constexpr int16_t kExtended = 387;
+
+template <typename Analyze>
+void runCase(benchmark::State& state, const entry::BridgeData& input, Analyze analyze) {
     analysis::SpanResults spans;
     analysis::Envelopes env;
     analysis::GridState grid;
     analysis::ProgressObserver observer;
     for (auto _ : state) {
         entry::BridgeData bridge = input;
-        const auto outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, observer);
+        const auto outcome = analyze(bridge, spans, env, grid, observer);
         benchmark::DoNotOptimize(outcome);
         benchmark::ClobberMemory();
         analysis::resetResults(bridge.spanCount, grid, spans, env);
     }
+}
+
+void runFast(benchmark::State& state, const entry::BridgeData& input, int16_t coprocessorType, int threads) {
+    analysis::EngineOptions options;
+    options.threads = threads;
+    runCase(state, input, [&](entry::BridgeData& b, auto& spans, auto& env, auto& grid, auto& observer) {
+        return analysis::analyze(b, coprocessorType, spans, env, grid, observer, options);
+    });
+}
+
+void runReference(benchmark::State& state, const entry::BridgeData& input, int16_t coprocessorType) {
+    runCase(state, input, [&](entry::BridgeData& b, auto& spans, auto& env, auto& grid, auto& observer) {
+        return analysis::analyzeReference(b, coprocessorType, spans, env, grid, observer);
+    });
 }
 
 entry::BridgeData largestBridge() {
@@ -29,18 +51,39 @@ entry::BridgeData largestBridge() {
     return makeBridge(spans, analysis::testing::l90Vehicle(), 1.2f);
 }
 
-void BM_LargestBridge(benchmark::State& state, int16_t coprocessorType) {
-    runCase(state, largestBridge(), coprocessorType);
+entry::BridgeData twoSpanHS20() { return makeBridge({40, 60}, analysis::testing::kHS20, 0.8f); }
+
+const int kAll = analysis::ThreadPool::maxThreads();
+
+void BM_LargestBridge(benchmark::State& state, int16_t coprocessorType, int threads) {
+    runFast(state, largestBridge(), coprocessorType, threads);
+}
+void BM_TwoSpanHS20(benchmark::State& state, int16_t coprocessorType, int threads) {
+    runFast(state, twoSpanHS20(), coprocessorType, threads);
+}
+void BM_Reference(benchmark::State& state, int16_t coprocessorType) {
+    runReference(state, largestBridge(), coprocessorType);
+}
+void BM_ReferenceTwoSpanHS20(benchmark::State& state, int16_t coprocessorType) {
+    runReference(state, twoSpanHS20(), coprocessorType);
 }
 
-void BM_TwoSpanHS20(benchmark::State& state, int16_t coprocessorType) {
-    runCase(state, makeBridge({40, 60}, analysis::testing::kHS20, 0.8f), coprocessorType);
-}
-
-BENCHMARK_CAPTURE(BM_LargestBridge, float, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LargestBridge, extended, 387)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TwoSpanHS20, float, 0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TwoSpanHS20, extended, 387)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LargestBridge, float/threads:1, kFloat, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LargestBridge, float/threads:all, kFloat, kAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LargestBridge, extended/threads:1, kExtended, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LargestBridge, extended/threads:all, kExtended, kAll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Reference, float, kFloat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Reference, extended, kExtended)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TwoSpanHS20, float/threads:1, kFloat, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TwoSpanHS20, float/threads:all, kFloat, kAll)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TwoSpanHS20, extended/threads:1, kExtended, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TwoSpanHS20, extended/threads:all, kExtended, kAll)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReferenceTwoSpanHS20, float, kFloat)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReferenceTwoSpanHS20, extended, kExtended)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
