@@ -1,8 +1,8 @@
 #include "analysis/beam.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+
+#include "analysis/lanes4.h"
 
 namespace analysis {
 
@@ -14,21 +14,13 @@ float spanLength(const entry::BridgeData& bridge, int i) {
 
 float positivePart(float u) { return u > 0 ? u : 0.0f; }
 
-// Four supports at once, for the prepared reactions.
-typedef float Lanes __attribute__((vector_size(16)));
-typedef int32_t LaneMask __attribute__((vector_size(16)));
+constexpr int kMaxTerms = 20;  // on-bridge axles, rounded up to whole vectors
 
-Lanes loadLanes(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Each lane set to x by element (0 + x would turn -0 into +0).
-Lanes splatLanes(float x) { return Lanes{x, x, x, x}; }
-
-// u where u > 0, else +0, lane by lane.
-Lanes positivePart(Lanes u) { return (Lanes)((LaneMask)u & (u > Lanes{0, 0, 0, 0})); }
+using lanes4::Lanes;
+using LaneMask = lanes4::Mask;
+using lanes4::positivePart;
+Lanes loadLanes(const float* p) { return lanes4::load(p); }
+Lanes splatLanes(float x) { return lanes4::splat(x); }
 
 // The uniform-load terms w L^3 / 4 of the right-hand side of support i.
 float uniformRhs(const entry::BridgeData& bridge, int i) {
@@ -243,24 +235,33 @@ void ThreeMomentSolver::solveSupportMomentsPrepared(const entry::BridgeData& bri
             rhs[i] = r;
         }
     } else {
-        // As solveSupportMomentsFast; t / 1 is t.
+        // As solveSupportMomentsFast, with the axles' two terms formed four
+        // axles at a time; t / 1 is t.
+        float P[kMaxTerms], A[kMaxTerms], B[kMaxTerms], Ls[kMaxTerms], T1[kMaxTerms], T2[kMaxTerms];
+        int S[kMaxTerms];
+        int m = 0;
         for (int k = 1; k <= axles.onBridgeCount; ++k) {
-            const float p = axles.onBridgeLoad[k];
             const float x = axles.onBridgePosition[k];
             int s = 1;
             while (s <= n && !(X[s - 1] < x && x < X[s])) ++s;
             if (s > n) continue;
-            const float L = spanLength(bridge, s);
-            const float a = x - X[s - 1];
-            const float b = L - a;
-            if (s <= n - 1) {
-                const float t1 = p * (2 * a + b) * a * b / L;
-                rhs[s] = rhs[s] + (c.unitStiffness[s] ? t1 : t1 / EI[s]);
-            }
-            if (s >= 2) {
-                const float t2 = p * (2 * b + a) * a * b / L;
-                rhs[s - 1] = rhs[s - 1] + (c.unitStiffness[s] ? t2 : t2 / EI[s]);
-            }
+            P[m] = axles.onBridgeLoad[k];
+            Ls[m] = spanLength(bridge, s);
+            A[m] = x - X[s - 1];
+            B[m] = Ls[m] - A[m];
+            S[m] = s;
+            ++m;
+        }
+        for (int q = m; q < (m + 3) / 4 * 4; ++q) P[q] = A[q] = B[q] = Ls[q] = 1;
+        for (int q = 0; q < m; q += 4) {
+            const Lanes p = loadLanes(P + q), a = loadLanes(A + q), b = loadLanes(B + q), L = loadLanes(Ls + q);
+            lanes4::store(T1 + q, p * (2 * a + b) * a * b / L);
+            lanes4::store(T2 + q, p * (2 * b + a) * a * b / L);
+        }
+        for (int q = 0; q < m; ++q) {
+            const int s = S[q];
+            if (s <= n - 1) rhs[s] = rhs[s] + (c.unitStiffness[s] ? T1[q] : T1[q] / EI[s]);
+            if (s >= 2) rhs[s - 1] = rhs[s - 1] + (c.unitStiffness[s] ? T2[q] : T2[q] / EI[s]);
         }
     }
     // supportMoment(i) = sum over j of rhs(j) R(j, i), ascending j, all i at once.

@@ -161,7 +161,7 @@ BlockSweeper::BlockSweeper(const entry::BridgeData& bridge, ArithmeticPath path,
             t.halfBehind[FloatSweepTables::kPad + j] = static_cast<float>(j) * 0.5f;
         }
         avx2_ = kernel == FloatKernel::Automatic && cpuHasAvx2();
-        width_ = avx2_ ? 8 : 4;
+        width_ = avx2_ ? 8 : 4;  // one vector of stations
     }
     relativeEI_ = bridge.relativeEI;
     // Span i's stations as pass 2 counts them (span 1 from station 0), in blocks.

@@ -1,19 +1,20 @@
 #include "analysis/positions.h"
 
 #include "analysis/fp_flags.h"
+#include "analysis/lanes4.h"
 
 namespace analysis {
 
 namespace {
 
-// Span i at one position: the reference sweep's span set-up (V0, WL,
-// rightEndShearNegated, the axles strictly inside) with each axle's slope term.
-// The axles strictly inside span i, in list order: spanAxles[i][0..count[i]-1].
+// The axles strictly inside span i, in list order: index[i][0..count[i]-1].
 struct AxlesBySpan {
     int count[12] = {};
     int index[12][kAxleSlots];
 };
 
+// Span i at one position: the reference sweep's span set-up (V0, WL,
+// rightEndShearNegated, the axles strictly inside) with each axle's slope term.
 void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const AxlesBySpan& bySpan,
                const SpanResults& spans, int i, int k, int& slot, PositionTable& t) {
     const auto& bridge = c.bridge;
@@ -54,6 +55,70 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const Axles
     t.spanLoads[(i - 1) * t.stepCount + k] = load;
 }
 
+// The same for every span on the float path, with the divisions formed four
+// lanes at a time: the spans' end-moment shears, and the axles' shear and
+// slope terms in slot order. Each lane is the scalar expression of setUpSpan.
+void setUpSpansFloat(const PositionContext& c, const OnBridgeAxles& axles, const AxlesBySpan& bySpan,
+                     const SpanResults& spans, int k, PositionTable& t) {
+    using lanes4::Lanes;
+    const auto& bridge = c.bridge;
+    const int n = bridge.spanCount;
+    // Lane i: span i (lanes 0 and 11 unused).
+    float left[12], right[12], length[12], load[12], start[12];
+    for (int i = 0; i < 12; ++i) {
+        const bool span = i >= 1 && i <= n;
+        left[i] = span ? spans.supportMoment[i - 1] : 0.0f;
+        right[i] = span ? spans.supportMoment[i] : 0.0f;
+        length[i] = span ? bridge.spanEnd[i] - bridge.spanEnd[i - 1] : 1.0f;
+        load[i] = span ? -bridge.deadLoad[i] * length[i] : 0.0f;  // W L
+    }
+    for (int v = 0; v < 12; v += 4) {
+        const Lanes L = lanes4::load(length + v);
+        lanes4::store(start + v, (lanes4::load(right + v) - lanes4::load(left + v)) / L - lanes4::load(load + v) / 2);
+    }
+    // The axles in slot order, span by span.
+    constexpr int kLanes = kAxleSlots + 4;
+    float P[kLanes], X[kLanes], XR[kLanes], Ls[kLanes], shear[kLanes], slope[kLanes];
+    int slots = 0;
+    for (int i = 1; i <= n; ++i) {
+        for (int m = 0; m < bySpan.count[i]; ++m, ++slots) {
+            const int q = bySpan.index[i][m];
+            P[slots] = axles.onBridgeLoad[q];
+            X[slots] = axles.onBridgePosition[q];
+            XR[slots] = bridge.spanEnd[i];
+            Ls[slots] = length[i];
+        }
+    }
+    for (int q = slots; q < (slots + 3) / 4 * 4; ++q) P[q] = X[q] = 0, XR[q] = Ls[q] = 1;
+    for (int q = 0; q < slots; q += 4) {
+        const Lanes p = lanes4::load(P + q), x = lanes4::load(X + q), xr = lanes4::load(XR + q);
+        const Lanes L = lanes4::load(Ls + q);
+        lanes4::store(shear + q, p * (xr - x) / L);
+        const Lanes b = xr - x;
+        lanes4::store(slope + q, p * (b * b * b) / (6 * L));
+    }
+    int slot = 0;
+    for (int i = 1; i <= n; ++i) {
+        float WL = load[i];
+        float V0 = start[i];
+        SpanLoad spanLoad;
+        spanLoad.ML = left[i];
+        spanLoad.firstAxle = static_cast<int16_t>(slot);
+        for (int m = 0; m < bySpan.count[i]; ++m, ++slot) {
+            WL = WL + P[slot];
+            V0 = V0 - shear[slot];
+            SpanAxle& axle = t.axles[k * kAxleSlots + slot];
+            axle.p = P[slot];
+            axle.station = stationOf(X[slot]);
+            axle.slope = slope[slot];
+        }
+        spanLoad.axleCount = static_cast<int16_t>(slot - spanLoad.firstAxle);
+        spanLoad.V0 = V0;
+        spanLoad.rightEndShearNegated = -(V0 + WL);
+        t.spanLoads[(i - 1) * t.stepCount + k] = spanLoad;
+    }
+}
+
 void computePosition(const PositionContext& c, int k, PositionTable& t) {
     const auto& bridge = c.bridge;
     const int16_t pass = t.pass[k];
@@ -84,6 +149,10 @@ void computePosition(const PositionContext& c, int k, PositionTable& t) {
                 break;
             }
         }
+    }
+    if (c.preparedForms) {
+        setUpSpansFloat(c, axles, bySpan, spans, k, t);
+        return;
     }
     int slot = 0;
     for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, bySpan, spans, i, k, slot, t);
