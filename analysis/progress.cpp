@@ -67,7 +67,14 @@ public:
         con_.moveCursor(std::nullopt, kPositionColumn);
         con_.putMasked(" ####.#", sweepPosition);
         con_.moveCursor(std::nullopt, kTimeColumn);
-        con_.putText(con_.pc().clock.timeText());
+        // One reading of the clock per step; the time text is formed again
+        // only when the clock has moved to another second.
+        const double second = std::floor(con_.pc().clock.secondsSinceMidnight());
+        if (second != stepSecond_) {
+            stepSecond_ = second;
+            stepTime_ = con_.pc().clock.timeText();
+        }
+        con_.putText(stepTime_);
         // Written to the text screen every step; the terminal is refreshed
         // only when the platform's frame interval has passed.
         con_.pc().present(false);
@@ -118,6 +125,8 @@ private:
     int16_t coprocessorType_;
     Timing& timing_;
     const std::string& outputFileName_;  // the bridge's; copied at the end
+    double stepSecond_ = -1;             // the clock's second of stepTime_
+    std::string stepTime_;
 };
 
 // A notice on a cleared screen: the message in reverse video, then a blank
