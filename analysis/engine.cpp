@@ -34,10 +34,13 @@ PositionTable& positionWorkspace() {
 // Steps per task of the per-position work.
 constexpr int kStepsPerTask = 64;
 
-int threadsFor(const EngineOptions& options, long stationUpdates) {
+// An extended-precision station update costs about 12 float-path ones.
+constexpr long kExtendedUpdateCost = 12;
+
+int threadsFor(const EngineOptions& options, long work) {
     const int most = ThreadPool::maxThreads();
     const int wanted = options.threads <= 0 ? most : std::min(options.threads, most);
-    return stationUpdates >= options.parallelThreshold ? wanted : 1;
+    return work >= options.parallelThreshold ? wanted : 1;
 }
 
 // Runs task(0..count-1) on the pool, or on the calling thread alone.
@@ -112,7 +115,8 @@ AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, Span
     PositionTable& positions = positionWorkspace();
     layOutPositions(range, bridge.spanCount, path, positions);
     const long stationUpdates = static_cast<long>(positions.stepCount) * (grid.lastStation + 1);
-    const int threads = threadsFor(options, stationUpdates);
+    const int threads =
+        threadsFor(options, stationUpdates * (path == ArithmeticPath::Extended ? kExtendedUpdateCost : 1));
 
     // The flags raised so far stay where the fault check will read them; the
     // positions' own flags are recorded and raised again step by step.

@@ -41,10 +41,14 @@ struct EngineOptions {
     // Threads for one analysis, the calling thread included: 0 as many as the
     // machine has, 1 the calling thread alone, N at most N (never more than
     // std::thread::hardware_concurrency()). More than one is used only for a
-    // case of at least parallelThreshold station updates (loaded positions
-    // times stations), below which starting the workers costs more than it gains.
+    // case of at least parallelThreshold station updates (positions times
+    // stations, a coprocessor-path update counted as 12 for its cost), below
+    // which handing out the work costs more than it gains: measured on a
+    // 15-core machine, the float path gains from 240 ft under HS 20 (520 000
+    // updates) and loses at 160 ft (240 000); the coprocessor path gains from
+    // 40 ft (22 500 updates, 270 000 counted) and loses at 20 ft.
     int threads = 0;
-    long parallelThreshold = 150000;
+    long parallelThreshold = 250000;
     // The float path's portable SSE2 kernel even where AVX2 is available (tests).
     bool portableKernel = false;
 };
