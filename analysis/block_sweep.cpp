@@ -8,6 +8,11 @@
 
 namespace analysis {
 
+// Stations per block on the coprocessor path: enough to spread each
+// position's set-up over many stations, few enough to share the largest
+// bridge among all threads.
+constexpr int kExtendedBlock = 32;
+
 // The float path's station terms (the reference's float tables), padded so
 // that a vector may read past a span's end and an axle's cube and half-offset
 // terms may be read at a negative distance (as 0; such lanes are masked).
@@ -96,14 +101,14 @@ void sweepStepsExtended(const StationTables<long double>& t, const PositionTable
                         std::atomic<uint8_t>* faults) {
     using Real = long double;
     const Real EI = EIf;
+    const bool divide = !(EIf == 1.0f);
     for (const int k : steps) {
         const SpanLoad& load = positions.spanLoad(span, k);
         const int base = k * kAxleSlots + load.firstAxle;
         const SpanAxle* axle = positions.axles.data() + base;
         const Real* slope = positions.extendedSlopes.data() + base;
+        const Real* p = positions.extendedLoads.data() + base;
         const int count = load.axleCount;
-        Real p[kAxleSlots];
-        for (int q = 0; q < count; ++q) p[q] = axle[q].p;
         const Real ML = load.ML, V0 = load.V0;
         const float location = positions.vehicleLocation[k];
         for (int j = lo; j <= hi; ++j) {
@@ -122,7 +127,8 @@ void sweepStepsExtended(const StationTables<long double>& t, const PositionTable
                     V = V + p[q];
                 }
             }
-            D = D / EI;
+            // D / 1 is D for every value an extended sum can take, flags included.
+            if (divide) D = D / EI;
             if (j == rightSupport && facingLeft) V = V + static_cast<Real>(load.rightEndShearNegated);
             updateStation(e[j - first], static_cast<float>(V), static_cast<float>(M), static_cast<float>(D),
                           location, stationary);
@@ -144,7 +150,7 @@ BlockSweeper::BlockSweeper(const entry::BridgeData& bridge, ArithmeticPath path,
     if (path == ArithmeticPath::Extended) {
         extendedTables_ = std::make_unique<StationTables<long double>>();
         fillTables(bridge, *extendedTables_);
-        width_ = 8;
+        width_ = kExtendedBlock;
     } else {
         // The reference's float tables, copied into padded ones.
         auto reference = std::make_unique<StationTables<float>>();
@@ -207,8 +213,8 @@ void BlockSweeper::sweepFloat(const Block& block, const PositionTable& positions
 
 void BlockSweeper::sweepExtended(const Block& block, const PositionTable& positions, bool stationary,
                                  Envelopes& env, std::atomic<uint8_t>* faults) const {
-    StationEnvelope start[8];
-    StationEnvelope e[8];
+    StationEnvelope start[kExtendedBlock];
+    StationEnvelope e[kExtendedBlock];
     for (int l = 0; l < block.count; ++l) start[l] = loadStation(env, block.first + l);
     const int last = block.first + block.count - 1;
     const int rightSupport = block.holdsRightSupport ? last : -1;

@@ -11,7 +11,7 @@
 // uses no fused multiply-add). An axle wholly ahead of a block adds only its
 // slope term, one wholly behind adds its terms without masks, and only the
 // block the axle stands in takes masked selects.
-// Coprocessor path: blocks of 8 stations, one station at a time in long
+// Coprocessor path: blocks of 32 stations, one station at a time in long
 // double, as the reference; the floating-point flags of each position are
 // recorded for the fault report when any were raised.
 #pragma once
