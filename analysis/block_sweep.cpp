@@ -95,7 +95,8 @@ bool cpuHasAvx2() {
 // Coprocessor path: one pass's loaded steps through the stations lo..hi of a
 // block, each station held in extended precision from its first term until it
 // is stored, with the reference's operations in the reference's order.
-void sweepStepsExtended(const StationTables<long double>& t, const PositionTable& positions,
+void sweepStepsExtended(const StationTables<long double>& t, const long double* halfBehind,
+                        const PositionTable& positions,
                         const std::vector<int>& steps, int span, int lo, int hi, int rightSupport, float EIf,
                         bool facingLeft, bool stationary, StationEnvelope* e, int first,
                         std::atomic<uint8_t>* faults) {
@@ -122,7 +123,7 @@ void sweepStepsExtended(const StationTables<long double>& t, const PositionTable
                 if (behind > 0) {
                     D = D + p[q] * t.cubeOver6[behind];
                     V = V + p[q];
-                    M = M + p[q] * (static_cast<Real>(behind) * Real(0.5));
+                    M = M + p[q] * halfBehind[behind];  // behind * 0.5, exact
                 } else if (behind == 0 && facingLeft) {
                     V = V + p[q];
                 }
@@ -150,6 +151,8 @@ BlockSweeper::BlockSweeper(const entry::BridgeData& bridge, ArithmeticPath path,
     if (path == ArithmeticPath::Extended) {
         extendedTables_ = std::make_unique<StationTables<long double>>();
         fillTables(bridge, *extendedTables_);
+        extendedHalves_.resize(kStations);
+        for (int c = 0; c < kStations; ++c) extendedHalves_[c] = static_cast<long double>(c) * 0.5L;
         width_ = kExtendedBlock;
     } else {
         // The reference's float tables, copied into padded ones.
@@ -222,9 +225,9 @@ void BlockSweeper::sweepExtended(const Block& block, const PositionTable& positi
     const float EI = relativeEI_[block.span];
     auto run = [&](std::atomic<uint8_t>* record) {
         for (int l = 0; l < block.count; ++l) e[l] = start[l];
-        sweepStepsExtended(*extendedTables_, positions, positions.loadedSteps[0], block.span, lo1, last,
+        sweepStepsExtended(*extendedTables_, extendedHalves_.data(), positions, positions.loadedSteps[0], block.span, lo1, last,
                            rightSupport, EI, false, stationary, e, block.first, record);
-        sweepStepsExtended(*extendedTables_, positions, positions.loadedSteps[1], block.span, block.first, last,
+        sweepStepsExtended(*extendedTables_, extendedHalves_.data(), positions, positions.loadedSteps[1], block.span, block.first, last,
                            rightSupport, EI, true, stationary, e, block.first, record);
     };
     if (faults) clearFaultFlags();

@@ -67,6 +67,7 @@ private:
     std::array<float, 12> relativeEI_{};
     std::unique_ptr<FloatSweepTables> floatTables_;
     std::unique_ptr<StationTables<long double>> extendedTables_;
+    std::vector<long double> extendedHalves_;  // c * 0.5 for c stations behind an axle
 };
 
 }  // namespace analysis
