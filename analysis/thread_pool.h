@@ -64,7 +64,7 @@ private:
 
     // The current job.
     std::mutex jobOwner_;  // held by the caller of the shared job from start() to finish()
-    static constexpr int kSpins = 2000;  // yields before a worker sleeps
+    static constexpr int kSpins = 200;  // yields (about 1 us each) before a worker sleeps
     uint64_t generation_ = 0;
     std::atomic<uint64_t> published_{0};  // generation_, for the spinning workers
     bool open_ = false;  // workers may still join the job
