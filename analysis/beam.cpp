@@ -1,6 +1,8 @@
 #include "analysis/beam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/lanes4.h"
 
@@ -207,7 +209,7 @@ void ThreeMomentSolver::prepareConstants(const entry::BridgeData& bridge) {
 }
 
 void ThreeMomentSolver::solveSupportMomentsPrepared(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
-                                                    SpanResults& spans) const {
+                                                    const int8_t* axleSpan, SpanResults& spans) const {
     const int n = bridge.spanCount;
     const auto& X = bridge.spanEnd;
     const auto& EI = bridge.relativeEI;
@@ -242,9 +244,8 @@ void ThreeMomentSolver::solveSupportMomentsPrepared(const entry::BridgeData& bri
         int m = 0;
         for (int k = 1; k <= axles.onBridgeCount; ++k) {
             const float x = axles.onBridgePosition[k];
-            int s = 1;
-            while (s <= n && !(X[s - 1] < x && x < X[s])) ++s;
-            if (s > n) continue;
+            const int s = axleSpan[k];
+            if (s == 0) continue;
             P[m] = axles.onBridgeLoad[k];
             Ls[m] = spanLength(bridge, s);
             A[m] = x - X[s - 1];
@@ -298,17 +299,21 @@ void ThreeMomentSolver::computeReactionsPrepared(const entry::BridgeData& bridge
         for (int v = 0; v < 3; ++v) r[v] = r[v] - p * positivePart(rightSupport[v] - x) / span[v];
     }
     // Support j's reaction is complete once the supports left of it have
-    // added theirs; then it enters every support to its right.
-    const LaneMask lane = {0, 1, 2, 3};
-    for (int j = 0; j <= n - 2; ++j) {
-        const Lanes Rj = splatLanes(r[j / 4][j % 4]);
-        for (int v = 0; v < 3; ++v) {
-            const Lanes t = r[v] - Rj * loadLanes(&c.lever[j][4 * v]) / span[v];
-            const Lanes u = t + loadLanes(&c.spanLoadMoment[j][4 * v]);
-            const LaneMask right = (lane + 4 * v) > j;
+    // added theirs; then it enters every support to its right. Written out
+    // for each j, so that lane j is read from a register and the vectors
+    // wholly left of it are left alone.
+    const auto enter = [&]<int J>() {
+        const Lanes Rj = splatLanes(r[J / 4][J % 4]);
+        for (int v = J / 4; v < 3; ++v) {
+            const Lanes t = r[v] - Rj * loadLanes(&c.lever[J][4 * v]) / span[v];
+            const Lanes u = t + loadLanes(&c.spanLoadMoment[J][4 * v]);
+            const LaneMask right = LaneMask{4 * v, 4 * v + 1, 4 * v + 2, 4 * v + 3} > J;
             r[v] = (Lanes)(((LaneMask)u & right) | ((LaneMask)r[v] & ~right));
         }
-    }
+    };
+    [&]<int... J>(std::integer_sequence<int, J...>) {
+        ((J <= n - 2 ? enter.template operator()<J>() : void()), ...);
+    }(std::make_integer_sequence<int, 9>{});
     for (int i = 0; i <= n - 1; ++i) R[i] = r[i / 4][i % 4];
     // Support n: vertical equilibrium.
     float rn = 0;
@@ -319,6 +324,54 @@ void ThreeMomentSolver::computeReactionsPrepared(const entry::BridgeData& bridge
     }
     R[n] = rn;
     for (int i = n + 1; i < static_cast<int>(R.size()); ++i) R[i] = 0;
+}
+
+void ThreeMomentSolver::computeReactionsBatch(const entry::BridgeData& bridge, int count,
+                                              const OnBridgeAxles* const* axles,
+                                              const std::array<float, 12>* const* moments,
+                                              std::array<float, 12>* const* reactions) const {
+    const int n = bridge.spanCount;
+    const Constants& c = constants_;
+    // Lane l is position l. A lane with fewer axles takes p = +0 for the
+    // missing ones: r - (+0) p / L is r for every r, -0 included.
+    int axleCount = 0;
+    for (int l = 0; l < count; ++l) axleCount = std::max<int>(axleCount, axles[l]->onBridgeCount);
+    Lanes P[20], X[20];
+    for (int k = 1; k <= axleCount; ++k) {
+        P[k] = X[k] = splatLanes(0.0f);
+        for (int l = 0; l < count; ++l) {
+            if (k > axles[l]->onBridgeCount) continue;
+            P[k][l] = axles[l]->onBridgeLoad[k];
+            X[k][l] = axles[l]->onBridgePosition[k];
+        }
+    }
+    Lanes R[12];
+    for (int i = 0; i <= n - 1; ++i) {
+        const Lanes L = splatLanes(c.span[i]);
+        Lanes next = splatLanes(0.0f);
+        for (int l = 0; l < count; ++l) next[l] = (*moments[l])[i + 1];
+        Lanes r = next / L + splatLanes(c.ownLoad[i]);
+        const Lanes support = splatLanes(c.rightSupport[i]);
+        for (int k = 1; k <= axleCount; ++k) r = r - P[k] * positivePart(support - X[k]) / L;
+        for (int j = 0; j <= i - 1; ++j) {
+            r = r - R[j] * splatLanes(c.lever[j][i]) / L;
+            r = r + splatLanes(c.spanLoadMoment[j][i]);
+        }
+        R[i] = r;
+    }
+    // Support n: vertical equilibrium.
+    Lanes rn = splatLanes(0.0f);
+    for (int k = 1; k <= axleCount; ++k) rn = rn - P[k];
+    for (int j = 0; j <= n - 1; ++j) {
+        rn = rn - R[j];
+        rn = rn + splatLanes(c.spanLoad[j]);
+    }
+    R[n] = rn;
+    for (int l = 0; l < count; ++l) {
+        auto& out = *reactions[l];
+        for (int i = 0; i <= n; ++i) out[i] = R[i][l];
+        for (int i = n + 1; i < 12; ++i) out[i] = 0;
+    }
 }
 
 }  // namespace analysis

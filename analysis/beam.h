@@ -57,10 +57,19 @@ public:
     // floating-point flags once, so the coprocessor path, whose fault report
     // sees each position's flags, keeps the plain forms.
     void prepareConstants(const entry::BridgeData& bridge);
+    // axleSpan[k]: the span axle k stands strictly inside, 0 on a support.
     void solveSupportMomentsPrepared(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
-                                     SpanResults& spans) const;
+                                     const int8_t* axleSpan, SpanResults& spans) const;
     void computeReactionsPrepared(const entry::BridgeData& bridge, const OnBridgeAxles& axles,
                                   SpanResults& spans) const;
+    // The reactions of up to four load positions at once, one position a
+    // lane, each lane the plain form's operations in the plain form's order
+    // (the chain from support to support of one position then overlaps
+    // those of the others). moments[l] is the position's supportMoment.
+    static constexpr int kBatch = 4;
+    void computeReactionsBatch(const entry::BridgeData& bridge, int count, const OnBridgeAxles* const* axles,
+                               const std::array<float, 12>* const* moments,
+                               std::array<float, 12>* const* reactions) const;
 
     // R(g, h) of the inverse, g and h 0..10.
     float inverse(int g, int h) const { return threeMomentInverse_[g][h]; }

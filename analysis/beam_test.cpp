@@ -184,7 +184,13 @@ TEST(ThreeMomentSolverForms, AgreeBitForBitWithThePlainForms) {
         if (bridge.spanCount >= 2) {
             solver.solveSupportMoments(bridge, c.axles, plain);
             solver.solveSupportMomentsFast(bridge, c.axles, fast);
-            solver.solveSupportMomentsPrepared(bridge, c.axles, prepared);
+            int8_t axleSpan[20] = {};
+            for (int k = 1; k <= c.axles.onBridgeCount; ++k)
+                for (int i = 1; i <= bridge.spanCount; ++i)
+                    if (bridge.spanEnd[i - 1] < c.axles.onBridgePosition[k] &&
+                        c.axles.onBridgePosition[k] < bridge.spanEnd[i])
+                        axleSpan[k] = static_cast<int8_t>(i);
+            solver.solveSupportMomentsPrepared(bridge, c.axles, axleSpan, prepared);
         }
         ThreeMomentSolver::computeReactions(bridge, c.axles, plain);
         fast.reaction = plain.reaction;

@@ -125,7 +125,7 @@ AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, Span
         std::fegetenv(&before);
         clearFaultFlags();
     }
-    const PositionContext context{bridge, facingRight, facingLeft, solver, grid.bridgeLength, !faultCheck};
+    const PositionContext context(bridge, facingRight, facingLeft, solver, grid.bridgeLength, !faultCheck);
     const int positionTasks = (positions.stepCount + kStepsPerTask - 1) / kStepsPerTask;
     runTasks(threads, positionTasks, [&](int task) {
         const int first = task * kStepsPerTask;

@@ -1,5 +1,7 @@
 #include "analysis/positions.h"
 
+#include <algorithm>
+
 #include "analysis/fp_flags.h"
 #include "analysis/lanes4.h"
 
@@ -66,12 +68,14 @@ void setUpSpansFloat(const PositionContext& c, const OnBridgeAxles& axles, const
     const int n = bridge.spanCount;
     // Lane i: span i (lanes 0 and 11 unused).
     float left[12], right[12], length[12], load[12], start[12];
+    left[0] = right[0] = 0;
+    for (int i = 1; i < 12; ++i) {
+        left[i] = spans.supportMoment[i - 1];
+        right[i] = spans.supportMoment[i];
+    }
     for (int i = 0; i < 12; ++i) {
-        const bool span = i >= 1 && i <= n;
-        left[i] = span ? spans.supportMoment[i - 1] : 0.0f;
-        right[i] = span ? spans.supportMoment[i] : 0.0f;
-        length[i] = span ? bridge.spanEnd[i] - bridge.spanEnd[i - 1] : 1.0f;
-        load[i] = span ? -bridge.deadLoad[i] * length[i] : 0.0f;  // W L
+        length[i] = c.spanLength[i];
+        load[i] = c.spanWeight[i];  // W L
     }
     for (int v = 0; v < 12; v += 4) {
         const Lanes L = lanes4::load(length + v);
@@ -110,7 +114,7 @@ void setUpSpansFloat(const PositionContext& c, const OnBridgeAxles& axles, const
             V0 = V0 - shear[slot];
             SpanAxle& axle = t.axles[k * kAxleSlots + slot];
             axle.p = P[slot];
-            axle.station = stationOf(X[slot]);
+            axle.station = static_cast<int32_t>(2 * X[slot]);  // on the grid: 2x is whole
             axle.slope = slope[slot];
         }
         spanLoad.axleCount = static_cast<int16_t>(slot - spanLoad.firstAxle);
@@ -120,46 +124,73 @@ void setUpSpansFloat(const PositionContext& c, const OnBridgeAxles& axles, const
     }
 }
 
-void computePosition(const PositionContext& c, int k, PositionTable& t) {
+// The work of step k. With deferred set (float path), the reactions are left
+// to the caller, who gets the step's axles for them.
+void computePosition(const PositionContext& c, int k, PositionTable& t, OnBridgeAxles* deferred = nullptr) {
     const auto& bridge = c.bridge;
     const int16_t pass = t.pass[k];
     const float sweepPosition = t.sweepPosition[k];
-    OnBridgeAxles axles;
+    OnBridgeAxles local;
+    OnBridgeAxles& axles = deferred ? *deferred : local;
     placeAxles(pass == 1 ? c.facingRight : c.facingLeft, c.bridgeLength, sweepPosition, axles);
     t.loaded[k] = axles.onBridgeCount > 0;
     if (axles.onBridgeCount == 0) return;
     if (bridge.impactEnabled == 1) applyImpact(bridge, axles);
+    t.vehicleLocation[k] = pass == 1 ? sweepPosition : -sweepPosition;
+    // The span each axle stands strictly inside (0: on a support, which it
+    // loads directly), found through its station and checked exactly.
+    AxlesBySpan bySpan;
+    int8_t axleSpan[20] = {};
+    const int last = static_cast<int>(c.spanOfStation.size()) - 1;
+    for (int q = 1; q <= axles.onBridgeCount; ++q) {
+        const float x = axles.onBridgePosition[q];
+        int i = c.spanOfStation[std::clamp(static_cast<int>(2 * x), 0, last)];
+        if (!(bridge.spanEnd[i - 1] < x && x < bridge.spanEnd[i])) {
+            for (i = 1; i <= bridge.spanCount; ++i)
+                if (bridge.spanEnd[i - 1] < x && x < bridge.spanEnd[i]) break;
+            if (i > bridge.spanCount) continue;
+        }
+        axleSpan[q] = static_cast<int8_t>(i);
+        bySpan.index[i][bySpan.count[i]++] = q;
+    }
+    // Support moments, the span set-up that needs them, then the reactions,
+    // whose long chain of dependent steps the next position's work can overlap.
     SpanResults spans;
     if (c.preparedForms) {
-        if (bridge.spanCount >= 2) c.solver.solveSupportMomentsPrepared(bridge, axles, spans);
-        c.solver.computeReactionsPrepared(bridge, axles, spans);
+        if (bridge.spanCount >= 2) c.solver.solveSupportMomentsPrepared(bridge, axles, axleSpan, spans);
+        setUpSpansFloat(c, axles, bySpan, spans, k, t);
+        if (!deferred) c.solver.computeReactionsPrepared(bridge, axles, spans);
     } else {
         if (bridge.spanCount >= 2) c.solver.solveSupportMomentsFast(bridge, axles, spans);
+        int slot = 0;
+        for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, bySpan, spans, i, k, slot, t);
         ThreeMomentSolver::computeReactions(bridge, axles, spans);
     }
     t.supportMoment[k] = spans.supportMoment;
     t.reaction[k] = spans.reaction;
-    t.vehicleLocation[k] = pass == 1 ? sweepPosition : -sweepPosition;
-    // An axle on a support loads it directly and belongs to no span here.
-    AxlesBySpan bySpan;
-    for (int q = 1; q <= axles.onBridgeCount; ++q) {
-        const float x = axles.onBridgePosition[q];
-        for (int i = 1; i <= bridge.spanCount; ++i) {
-            if (bridge.spanEnd[i - 1] < x && x < bridge.spanEnd[i]) {
-                bySpan.index[i][bySpan.count[i]++] = q;
-                break;
-            }
-        }
-    }
-    if (c.preparedForms) {
-        setUpSpansFloat(c, axles, bySpan, spans, k, t);
-        return;
-    }
-    int slot = 0;
-    for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, bySpan, spans, i, k, slot, t);
 }
 
 }  // namespace
+
+PositionContext::PositionContext(const entry::BridgeData& bridge_, const entry::BridgeData& facingRight_,
+                                 const entry::BridgeData& facingLeft_, const ThreeMomentSolver& solver_,
+                                 float bridgeLength_, bool preparedForms_)
+    : bridge(bridge_), facingRight(facingRight_), facingLeft(facingLeft_), solver(solver_),
+      bridgeLength(bridgeLength_), preparedForms(preparedForms_) {
+    int first = 0;
+    spanOfStation.fill(1);
+    for (int i = 1; i <= bridge.spanCount; ++i) {
+        const int n = stationCountOf(bridge, i, first);
+        for (int j = first; j < first + n; ++j) spanOfStation[j] = static_cast<int8_t>(i);
+        if (n > 0) first += n;
+    }
+    spanLength.fill(1.0f);
+    if (!preparedForms) return;  // the coprocessor path forms these at every position, as the reference
+    for (int i = 1; i <= bridge.spanCount; ++i) {
+        spanLength[i] = bridge.spanEnd[i] - bridge.spanEnd[i - 1];
+        spanWeight[i] = -bridge.deadLoad[i] * spanLength[i];
+    }
+}
 
 void layOutPositions(const PassRange& range, int spanCount, ArithmeticPath path, PositionTable& t) {
     const int steps = range.lastStep >= range.firstStep ? range.lastStep - range.firstStep + 1 : 0;
@@ -189,6 +220,28 @@ void layOutPositions(const PassRange& range, int spanCount, ArithmeticPath path,
 }
 
 void computePositions(const PositionContext& c, int first, int last, bool recordFaults, PositionTable& t) {
+    if (c.preparedForms && !recordFaults) {
+        // Float path: the reactions of four loaded positions at a time.
+        constexpr int kBatch = ThreeMomentSolver::kBatch;
+        OnBridgeAxles axles[kBatch];
+        const OnBridgeAxles* batchAxles[kBatch];
+        const std::array<float, 12>* moments[kBatch];
+        std::array<float, 12>* reactions[kBatch];
+        int count = 0;
+        for (int k = first; k < last; ++k) {
+            computePosition(c, k, t, &axles[count]);
+            if (!t.loaded[k]) continue;
+            batchAxles[count] = &axles[count];
+            moments[count] = &t.supportMoment[k];
+            reactions[count] = &t.reaction[k];
+            if (++count == kBatch) {
+                c.solver.computeReactionsBatch(c.bridge, count, batchAxles, moments, reactions);
+                count = 0;
+            }
+        }
+        if (count > 0) c.solver.computeReactionsBatch(c.bridge, count, batchAxles, moments, reactions);
+        return;
+    }
     for (int k = first; k < last; ++k) {
         computePosition(c, k, t);
         if (recordFaults) {

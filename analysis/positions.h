@@ -65,8 +65,13 @@ struct PositionTable {
 };
 
 // What the per-position work reads: the snapped bridge, the train facing
-// right and reversed (facing left), the prepared solver.
+// right and reversed (facing left), the prepared solver, and per-analysis
+// tables of the bridge.
 struct PositionContext {
+    PositionContext(const entry::BridgeData& bridge, const entry::BridgeData& facingRight,
+                    const entry::BridgeData& facingLeft, const ThreeMomentSolver& solver, float bridgeLength,
+                    bool preparedForms);
+
     const entry::BridgeData& bridge;
     const entry::BridgeData& facingRight;
     const entry::BridgeData& facingLeft;
@@ -75,6 +80,11 @@ struct PositionContext {
     // The solver's prepared forms (float path); else the forms whose every
     // floating-point flag is raised at each position, as the reference does.
     bool preparedForms = false;
+    // The span whose stations include station j (station 0: span 1).
+    std::array<int8_t, kStations> spanOfStation{};
+    // Per span i (float path): L(i) and W L(i) = -deadLoad(i) L(i).
+    std::array<float, 12> spanLength{};
+    std::array<float, 12> spanWeight{};
 };
 
 // Sizes the table for the passes and steps of `range` and numbers the steps.
