@@ -35,6 +35,8 @@ namespace {
 
 typedef float f32x8 __attribute__((vector_size(32)));
 typedef int32_t i32x8 __attribute__((vector_size(32)));
+typedef float f32x16 __attribute__((vector_size(64)));
+typedef int32_t i32x16 __attribute__((vector_size(64)));
 typedef float f32x4 __attribute__((vector_size(16)));
 typedef int32_t i32x4 __attribute__((vector_size(16)));
 
@@ -83,10 +85,23 @@ void sweepFloatBlockAvx2(const FloatBlock& b, const PositionTable& positions, bo
 }
 #pragma GCC pop_options
 
-bool cpuHasAvx2() {
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+namespace avx512 {
+#include "analysis/block_kernel.inc"
+}  // namespace avx512
+
+void sweepFloatBlockAvx512(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
+    avx512::sweepFloatBlock<f32x16>(b, positions, stationary, env);
+}
+#pragma GCC pop_options
+
+bool cpuHas(FloatKernel kernel) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    if (kernel == FloatKernel::Avx512) return __builtin_cpu_supports("avx512f");
+    if (kernel == FloatKernel::Avx2) return __builtin_cpu_supports("avx2");
+    return kernel == FloatKernel::Sse2;
 #else
     return false;
 #endif
@@ -169,8 +184,12 @@ BlockSweeper::BlockSweeper(const entry::BridgeData& bridge, ArithmeticPath path,
             t.cubeOver6[FloatSweepTables::kPad + j] = reference->cubeOver6[j];
             t.halfBehind[FloatSweepTables::kPad + j] = static_cast<float>(j) * 0.5f;
         }
-        avx2_ = kernel == FloatKernel::Automatic && cpuHasAvx2();
-        width_ = avx2_ ? 8 : 4;  // one vector of stations
+        // The widest kernel the processor runs, or the one asked for if it can.
+        kernel_ = FloatKernel::Sse2;
+        for (FloatKernel k : {FloatKernel::Avx512, FloatKernel::Avx2})
+            if ((kernel == FloatKernel::Automatic || kernel == k) && kernel_ == FloatKernel::Sse2 && cpuHas(k))
+                kernel_ = k;
+        width_ = kernel_ == FloatKernel::Avx512 ? 16 : kernel_ == FloatKernel::Avx2 ? 8 : 4;  // one vector
     }
     relativeEI_ = bridge.relativeEI;
     // Span i's stations as pass 2 counts them (span 1 from station 0), in blocks.
@@ -210,8 +229,11 @@ void BlockSweeper::sweepFloat(const Block& block, const PositionTable& positions
     b.spanLoads = positions.spanLoads.data() + (block.span - 1) * positions.stepCount;
     b.axles = positions.axles.data();
     b.vehicleLocation = positions.vehicleLocation.data();
-    if (avx2_) sweepFloatBlockAvx2(b, positions, stationary, env);
-    else sweepFloatBlockSse2(b, positions, stationary, env);
+    switch (kernel_) {
+        case FloatKernel::Avx512: sweepFloatBlockAvx512(b, positions, stationary, env); break;
+        case FloatKernel::Avx2: sweepFloatBlockAvx2(b, positions, stationary, env); break;
+        default: sweepFloatBlockSse2(b, positions, stationary, env); break;
+    }
 }
 
 void BlockSweeper::sweepExtended(const Block& block, const PositionTable& positions, bool stationary,

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/engine.h"
 #include "analysis/envelopes.h"
 #include "analysis/positions.h"
 #include "analysis/sweep.h"
@@ -30,7 +31,6 @@ namespace analysis {
 
 struct FloatSweepTables;
 
-enum class FloatKernel { Automatic, Sse2 };
 
 class BlockSweeper {
 public:
@@ -42,7 +42,7 @@ public:
 
     int blockCount() const { return static_cast<int>(blocks_.size()); }
     int blockWidth() const { return width_; }
-    bool usesAvx2() const { return avx2_; }
+    FloatKernel kernel() const { return kernel_; }
 
     // Runs block b through the loaded steps of both passes. faults (coprocessor
     // path, may be null): per step, the flags the sweep of that step raised.
@@ -62,7 +62,7 @@ private:
 
     ArithmeticPath path_;
     int width_ = 8;
-    bool avx2_ = false;
+    FloatKernel kernel_ = FloatKernel::Sse2;
     std::vector<Block> blocks_;
     std::array<float, 12> relativeEI_{};
     std::unique_ptr<FloatSweepTables> floatTables_;

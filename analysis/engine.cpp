@@ -101,7 +101,7 @@ AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, Span
     // order (station tables, then the solver), so it raises the same flags.
     const ArithmeticPath path = coprocessorType > 0 ? ArithmeticPath::Extended : ArithmeticPath::Float;
     const bool faultCheck = coprocessorType > 0;
-    const BlockSweeper sweeper(bridge, path, options.portableKernel ? FloatKernel::Sse2 : FloatKernel::Automatic);
+    const BlockSweeper sweeper(bridge, path, options.floatKernel);
     ThreeMomentSolver solver;
     if (bridge.spanCount >= 2) solver.prepare(bridge);
     if (!faultCheck) solver.prepareConstants(bridge);

@@ -36,6 +36,10 @@ public:
 
 enum class AnalysisOutcome { Completed, OffTheBridge, GridTooLong };
 
+// The float path's station kernel: the widest the processor runs
+// (AVX-512, AVX2, else SSE2), or a narrower one (tests compare them all).
+enum class FloatKernel { Automatic, Avx512, Avx2, Sse2 };
+
 // How the engine may use the machine. Results never depend on these.
 struct EngineOptions {
     // Threads for one analysis, the calling thread included: 0 as many as the
@@ -49,8 +53,7 @@ struct EngineOptions {
     // 40 ft (22 500 updates, 270 000 counted) and loses at 20 ft.
     int threads = 0;
     long parallelThreshold = 250000;
-    // The float path's portable SSE2 kernel even where AVX2 is available (tests).
-    bool portableKernel = false;
+    FloatKernel floatKernel = FloatKernel::Automatic;
 };
 
 // Runs one analysis on prepared input: snaps bridge.spanEnd and bridge.axleOffset in place,

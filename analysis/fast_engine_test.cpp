@@ -115,15 +115,20 @@ void expectSame(const Outcome& ref, const Outcome& fast, const std::string& what
 struct Variant {
     const char* name;
     int threads;
-    bool portableKernel;
+    FloatKernel kernel;
 };
 
+// Each float kernel is asked for; one the processor lacks falls back to a narrower one.
 std::vector<Variant> variants(int16_t coprocessorType) {
     const int all = ThreadPool::maxThreads();
-    std::vector<Variant> v = {{"1 thread", 1, false}, {"2 threads", 2, false}, {"all threads", all, false}};
+    std::vector<Variant> v = {{"1 thread", 1, FloatKernel::Automatic},
+                              {"2 threads", 2, FloatKernel::Automatic},
+                              {"all threads", all, FloatKernel::Automatic}};
     if (coprocessorType == 0) {
-        v.push_back({"1 thread, SSE2", 1, true});
-        v.push_back({"all threads, SSE2", all, true});
+        v.push_back({"1 thread, AVX2", 1, FloatKernel::Avx2});
+        v.push_back({"all threads, AVX2", all, FloatKernel::Avx2});
+        v.push_back({"1 thread, SSE2", 1, FloatKernel::Sse2});
+        v.push_back({"all threads, SSE2", all, FloatKernel::Sse2});
     }
     return v;
 }
@@ -135,7 +140,7 @@ void compareAll(const entry::BridgeData& input, int16_t coprocessorType, const s
         EngineOptions options;
         options.threads = v.threads;
         options.parallelThreshold = 0;  // split even the smallest case
-        options.portableKernel = v.portableKernel;
+        options.floatKernel = v.kernel;
         expectSame(ref, runFast(input, coprocessorType, options), what + ", " + v.name);
     }
 }

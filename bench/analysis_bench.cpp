@@ -31,9 +31,11 @@ void runCase(benchmark::State& state, const entry::BridgeData& input, Analyze an
     }
 }
 
-void runFast(benchmark::State& state, const entry::BridgeData& input, int16_t coprocessorType, int threads) {
+void runFast(benchmark::State& state, const entry::BridgeData& input, int16_t coprocessorType, int threads,
+             analysis::FloatKernel kernel = analysis::FloatKernel::Automatic) {
     analysis::EngineOptions options;
     options.threads = threads;
+    options.floatKernel = kernel;
     runCase(state, input, [&](entry::BridgeData& b, auto& spans, auto& env, auto& grid, auto& observer) {
         return analysis::analyze(b, coprocessorType, spans, env, grid, observer, options);
     });
@@ -58,6 +60,11 @@ const int kAll = analysis::ThreadPool::maxThreads();
 void BM_LargestBridge(benchmark::State& state, int16_t coprocessorType, int threads) {
     runFast(state, largestBridge(), coprocessorType, threads);
 }
+// The float path with a narrower kernel than the processor's widest.
+void BM_LargestBridgeKernel(benchmark::State& state, analysis::FloatKernel kernel, int threads) {
+    runFast(state, largestBridge(), kFloat, threads, kernel);
+}
+
 void BM_TwoSpanHS20(benchmark::State& state, int16_t coprocessorType, int threads) {
     runFast(state, twoSpanHS20(), coprocessorType, threads);
 }
@@ -74,6 +81,13 @@ BENCHMARK_CAPTURE(BM_LargestBridge, extended/threads:1, kExtended, 1)->Unit(benc
 BENCHMARK_CAPTURE(BM_LargestBridge, extended/threads:all, kExtended, kAll)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LargestBridgeKernel, float_avx2/threads:1, analysis::FloatKernel::Avx2, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LargestBridgeKernel, float_avx2/threads:all, analysis::FloatKernel::Avx2, kAll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LargestBridgeKernel, float_sse2/threads:1, analysis::FloatKernel::Sse2, 1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, float, kFloat)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, extended, kExtended)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TwoSpanHS20, float/threads:1, kFloat, 1)->Unit(benchmark::kMicrosecond);
