@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+// GCC 12's AVX-512 max and min start from an undefined vector that its
+// own warning then takes for an uninitialised one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 
 #include "analysis/fp_flags.h"
 
@@ -60,10 +65,10 @@ struct FloatBlock {
 }  // namespace
 
 // The kernel for each instruction set, in a namespace of its own. Every
-// function of the AVX2 copy carries the AVX2 target (FMA is not enabled, and
-// the file is compiled with -ffp-contract=off), so that its vectors are built
-// and computed with AVX2 instructions; which copy runs is decided at run
-// time by a CPU check.
+// function of the AVX2 and AVX-512 copies carries its target (the file is
+// compiled with -ffp-contract=off, so nothing is fused into a multiply-add),
+// so that its vectors are built and computed with those instructions; which
+// copy runs is decided at run time by a CPU check.
 namespace {
 
 namespace sse2 {

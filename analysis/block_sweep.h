@@ -6,11 +6,12 @@
 // (reference_sweep.h) in the same order and precision, so the envelopes are
 // the same bit for bit. Blocks are independent and may run on any thread.
 //
-// Float path: a block is one vector of stations, 8 with AVX2 and 4 with
-// SSE2 (the kernel is chosen by a CPU check at run time; the AVX2 kernel
-// uses no fused multiply-add). An axle wholly ahead of a block adds only its
-// slope term, one wholly behind adds its terms without masks, and only the
-// block the axle stands in takes masked selects.
+// Float path: a block is one vector of stations, 16 with AVX-512, 8 with
+// AVX2 and 4 with SSE2: one kernel source (block_kernel.inc) compiled per
+// instruction set with per-function target attributes, chosen by a CPU check
+// at run time; no kernel uses fused multiply-add. An axle wholly ahead of a
+// block adds only its slope term, one wholly behind adds its terms without
+// masks, and only the block the axle stands in takes masked selects.
 // Coprocessor path: blocks of 32 stations, one station at a time in long
 // double, as the reference; the floating-point flags of each position are
 // recorded for the fault report when any were raised.
