@@ -1,7 +1,8 @@
 // Whole analyses on the largest bridge the grid holds and on a small everyday
 // case, on both arithmetic paths, by the fast engine on one and on all
 // threads and by the plain reference form, in one binary so that the ratios
-// are read from one run.
+// are read from one run. The Time column is wall-clock time (the CPU column
+// counts the calling thread only).
 #include <benchmark/benchmark.h>
 
 #include "analysis/engine.h"
@@ -76,26 +77,23 @@ void BM_ReferenceTwoSpanHS20(benchmark::State& state, int16_t coprocessorType) {
 }
 
 BENCHMARK_CAPTURE(BM_LargestBridge, float/threads:1, kFloat, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LargestBridge, float/threads:all, kFloat, kAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_LargestBridge, float/threads:all, kFloat, kAll)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LargestBridge, extended/threads:1, kExtended, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LargestBridge, extended/threads:all, kExtended, kAll)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LargestBridgeKernel, float_avx2/threads:1, analysis::FloatKernel::Avx2, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LargestBridgeKernel, float_avx2/threads:all, analysis::FloatKernel::Avx2, kAll)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LargestBridgeKernel, float_sse2/threads:1, analysis::FloatKernel::Sse2, 1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, float, kFloat)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reference, extended, kExtended)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TwoSpanHS20, float/threads:1, kFloat, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TwoSpanHS20, float/threads:all, kFloat, kAll)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TwoSpanHS20, float/threads:all, kFloat, kAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TwoSpanHS20, extended/threads:1, kExtended, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TwoSpanHS20, extended/threads:all, kExtended, kAll)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReferenceTwoSpanHS20, float, kFloat)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReferenceTwoSpanHS20, extended, kExtended)->Unit(benchmark::kMicrosecond);
 
