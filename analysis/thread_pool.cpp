@@ -11,10 +11,23 @@ ThreadPool& ThreadPool::shared() {
     return pool;
 }
 
+namespace {
+
+void relax() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
+
 ThreadPool::~ThreadPool() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
+        published_.fetch_add(1);
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
@@ -40,27 +53,40 @@ void ThreadPool::workOnTasks() {
     }
 }
 
+uint64_t ThreadPool::awaitJob(uint64_t seen) {
+    uint64_t g = published_.load(std::memory_order_acquire);
+    for (int i = 0; g == seen && i < kPauses; ++i) {
+        relax();
+        g = published_.load(std::memory_order_acquire);
+    }
+    for (int i = 0; g == seen && i < kYields; ++i) {
+        std::this_thread::yield();
+        g = published_.load(std::memory_order_acquire);
+    }
+    if (g == seen) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return published_.load(std::memory_order_acquire) != seen; });
+        g = published_.load(std::memory_order_acquire);
+    }
+    return g;
+}
+
 void ThreadPool::workerLoop(int index) {
     uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        // An analysis starts its jobs a few microseconds apart: a worker
-        // looks for the next one for a moment before it sleeps.
-        lock.unlock();
-        for (int spin = 0; spin < kSpins && published_.load(std::memory_order_acquire) == seen; ++spin)
-            std::this_thread::yield();
-        lock.lock();
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+        const uint64_t g = awaitJob(seen);
         if (stop_) return;
-        seen = generation_;
-        if (!open_ || index >= helpers_) continue;
-        ++active_;
-        lock.unlock();
+        seen = g;
+        active_.fetch_add(1);
+        // Still this job, still open, and one of its helpers: then its fields are ours to read.
+        if (published_.load() != g || !open_.load() || index >= helpers_) {
+            active_.fetch_sub(1);
+            continue;
+        }
         std::fesetenv(&environment_);
         clearFaultFlags();
         workOnTasks();
-        lock.lock();
-        if (--active_ == 0) idle_.notify_all();
+        active_.fetch_sub(1, std::memory_order_release);
     }
 }
 
@@ -73,15 +99,14 @@ ThreadPool::Job ThreadPool::start(int threads, int count, const Task& task) {
     if (!job.shared) return job;  // finish() runs every task on the caller
     task_ = &task;
     count_ = count;
+    helpers_ = helpers;
     next_.store(0, std::memory_order_relaxed);
     std::fegetenv(&environment_);
+    open_.store(true);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         growTo(helpers);
-        helpers_ = helpers;
-        open_ = true;
-        ++generation_;
-        published_.store(generation_, std::memory_order_release);
+        published_.fetch_add(1);
     }
     wake_.notify_all();
     return job;
@@ -94,10 +119,11 @@ void ThreadPool::finish(Job& job) {
         return;
     }
     workOnTasks();
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        open_ = false;
-        idle_.wait(lock, [&] { return active_ == 0; });
+    // Every task is taken; the helpers still at work finish theirs.
+    open_.store(false);
+    for (int i = 0; active_.load(std::memory_order_acquire) != 0; ++i) {
+        if (i < kPauses) relax();
+        else std::this_thread::yield();
     }
     job.shared = false;
     job.count = 0;

@@ -55,21 +55,28 @@ private:
     void workerLoop(int index);
     void growTo(int workers);
     void workOnTasks();
+    // Waits until a job newer than `seen` is published (or the pool stops):
+    // first looking for it, as an analysis starts its jobs microseconds
+    // apart, then asleep.
+    uint64_t awaitJob(uint64_t seen);
 
-    std::mutex mutex_;
+    static constexpr int kPauses = 4000;  // short waits while looking
+    static constexpr int kYields = 200;   // then yields (about 1 us each)
+
+    std::mutex mutex_;  // for sleeping workers and the thread list
     std::condition_variable wake_;
-    std::condition_variable idle_;
     std::vector<std::thread> workers_;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};
 
-    // The current job.
+    // The current job. Its fields are written before published_ is raised;
+    // a worker that has counted itself in active_ while the job is still
+    // published and open may use them until it counts itself out, and the
+    // caller changes nothing before active_ is back to 0.
     std::mutex jobOwner_;  // held by the caller of the shared job from start() to finish()
-    static constexpr int kSpins = 200;  // yields (about 1 us each) before a worker sleeps
-    uint64_t generation_ = 0;
-    std::atomic<uint64_t> published_{0};  // generation_, for the spinning workers
-    bool open_ = false;  // workers may still join the job
-    int helpers_ = 0;    // workers 0..helpers_-1 join it
-    int active_ = 0;     // workers inside the job
+    std::atomic<uint64_t> published_{0};
+    std::atomic<bool> open_{false};
+    std::atomic<int> active_{0};
+    int helpers_ = 0;  // workers 0..helpers_-1 join the job
     const Task* task_ = nullptr;
     int count_ = 0;
     std::atomic<int> next_{0};
