@@ -48,11 +48,12 @@ struct EngineOptions {
     // case of at least parallelThreshold station updates (positions times
     // stations, a coprocessor-path update counted as 12 for its cost), below
     // which handing out the work costs more than it gains: measured on a
-    // 15-core machine, the float path gains from 240 ft under HS 20 (520 000
-    // updates) and loses at 160 ft (240 000); the coprocessor path gains from
-    // 40 ft (22 500 updates, 270 000 counted) and loses at 20 ft.
+    // 15-core machine under HS 20, the float path gains from 80 ft (70 000
+    // updates: 64 us instead of 81 us) and loses at 40 ft (22 500: 42 us
+    // instead of 22 us); the coprocessor path breaks even at 20 ft (8 100
+    // updates, 97 000 counted) and gains from 40 ft.
     int threads = 0;
-    long parallelThreshold = 250000;
+    long parallelThreshold = 60000;
     FloatKernel floatKernel = FloatKernel::Automatic;
 };
 
