@@ -18,6 +18,22 @@ namespace analysis {
 // bridge among all threads.
 constexpr int kExtendedBlock = 32;
 
+// The coprocessor path's station terms: the reference's extended tables,
+// those whose every value a double holds exactly kept as doubles (a, W a,
+// W a^2/2 and a^2/2 - a L/2 of a station on the grid and a float dead load
+// have at most 46 significant bits), which the coprocessor loads several
+// times faster than extended numbers; the others stay extended.
+struct ExtendedSweepTables {
+    double a[kStations];
+    double uniformShear[kStations];
+    double uniformMoment[kStations];
+    double leftMomentFactor[kStations];
+    double halfBehind[kStations];  // c * 0.5 for c stations behind an axle
+    long double uniformDeflection[kStations];
+    long double leftShearFactor[kStations];
+    long double cubeOver6[kStations];
+};
+
 // The float path's station terms (the reference's float tables), padded so
 // that a vector may read past a span's end and an axle's cube and half-offset
 // terms may be read at a negative distance (as 0; such lanes are masked).
@@ -115,8 +131,7 @@ bool cpuHas(FloatKernel kernel) {
 // Coprocessor path: one pass's loaded steps through the stations lo..hi of a
 // block, each station held in extended precision from its first term until it
 // is stored, with the reference's operations in the reference's order.
-void sweepStepsExtended(const StationTables<long double>& t, const long double* halfBehind,
-                        const PositionTable& positions,
+void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& positions,
                         const std::vector<int>& steps, int span, int lo, int hi, int rightSupport, float EIf,
                         bool facingLeft, bool stationary, StationEnvelope* e, int first,
                         std::atomic<uint8_t>* faults) {
@@ -128,7 +143,6 @@ void sweepStepsExtended(const StationTables<long double>& t, const long double* 
         const int base = k * kAxleSlots + load.firstAxle;
         const SpanAxle* axle = positions.axles.data() + base;
         const Real* slope = positions.extendedSlopes.data() + base;
-        const Real* p = positions.extendedLoads.data() + base;
         const int count = load.axleCount;
         const Real ML = load.ML, V0 = load.V0;
         const float location = positions.vehicleLocation[k];
@@ -140,12 +154,13 @@ void sweepStepsExtended(const StationTables<long double>& t, const long double* 
             for (int q = 0; q < count; ++q) {
                 D = D - slope[q] * a;
                 const int behind = j - axle[q].station;
+                const Real p = axle[q].p;
                 if (behind > 0) {
-                    D = D + p[q] * t.cubeOver6[behind];
-                    V = V + p[q];
-                    M = M + p[q] * halfBehind[behind];  // behind * 0.5, exact
+                    D = D + p * t.cubeOver6[behind];
+                    V = V + p;
+                    M = M + p * t.halfBehind[behind];  // behind * 0.5
                 } else if (behind == 0 && facingLeft) {
-                    V = V + p[q];
+                    V = V + p;
                 }
             }
             // D / 1 is D for every value an extended sum can take, flags included.
@@ -169,10 +184,19 @@ void sweepStepsExtended(const StationTables<long double>& t, const long double* 
 BlockSweeper::BlockSweeper(const entry::BridgeData& bridge, ArithmeticPath path, FloatKernel kernel)
     : path_(path) {
     if (path == ArithmeticPath::Extended) {
-        extendedTables_ = std::make_unique<StationTables<long double>>();
-        fillTables(bridge, *extendedTables_);
-        extendedHalves_.resize(kStations);
-        for (int c = 0; c < kStations; ++c) extendedHalves_[c] = static_cast<long double>(c) * 0.5L;
+        auto reference = std::make_unique<StationTables<long double>>();
+        fillTables(bridge, *reference);
+        auto& t = *(extendedTables_ = std::make_unique<ExtendedSweepTables>());
+        for (int j = 0; j < kStations; ++j) {
+            t.a[j] = static_cast<double>(reference->a[j]);
+            t.uniformShear[j] = static_cast<double>(reference->uniformShear[j]);
+            t.uniformMoment[j] = static_cast<double>(reference->uniformMoment[j]);
+            t.leftMomentFactor[j] = static_cast<double>(reference->leftMomentFactor[j]);
+            t.halfBehind[j] = static_cast<double>(j) * 0.5;
+            t.uniformDeflection[j] = reference->uniformDeflection[j];
+            t.leftShearFactor[j] = reference->leftShearFactor[j];
+            t.cubeOver6[j] = reference->cubeOver6[j];
+        }
         width_ = kExtendedBlock;
     } else {
         // The reference's float tables, copied into padded ones.
@@ -252,9 +276,9 @@ void BlockSweeper::sweepExtended(const Block& block, const PositionTable& positi
     const float EI = relativeEI_[block.span];
     auto run = [&](std::atomic<uint8_t>* record) {
         for (int l = 0; l < block.count; ++l) e[l] = start[l];
-        sweepStepsExtended(*extendedTables_, extendedHalves_.data(), positions, positions.loadedSteps[0], block.span, lo1, last,
+        sweepStepsExtended(*extendedTables_, positions, positions.loadedSteps[0], block.span, lo1, last,
                            rightSupport, EI, false, stationary, e, block.first, record);
-        sweepStepsExtended(*extendedTables_, extendedHalves_.data(), positions, positions.loadedSteps[1], block.span, block.first, last,
+        sweepStepsExtended(*extendedTables_, positions, positions.loadedSteps[1], block.span, block.first, last,
                            rightSupport, EI, true, stationary, e, block.first, record);
     };
     if (faults) clearFaultFlags();

@@ -31,6 +31,7 @@
 namespace analysis {
 
 struct FloatSweepTables;
+struct ExtendedSweepTables;
 
 
 class BlockSweeper {
@@ -67,8 +68,7 @@ private:
     std::vector<Block> blocks_;
     std::array<float, 12> relativeEI_{};
     std::unique_ptr<FloatSweepTables> floatTables_;
-    std::unique_ptr<StationTables<long double>> extendedTables_;
-    std::vector<long double> extendedHalves_;  // c * 0.5 for c stations behind an axle
+    std::unique_ptr<ExtendedSweepTables> extendedTables_;
 };
 
 }  // namespace analysis

@@ -48,7 +48,6 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const Axles
             const long double pl = p;
             const long double b = static_cast<long double>(XR) - x;
             t.extendedSlopes[index] = pl * (b * b * b) / (6 * static_cast<long double>(L));
-            t.extendedLoads[index] = pl;
         }
         ++slot;
     }
@@ -209,7 +208,6 @@ void layOutPositions(const PassRange& range, int spanCount, ArithmeticPath path,
     t.spanLoads.resize(n * static_cast<size_t>(spanCount));
     t.axles.resize(n * kAxleSlots);
     t.extendedSlopes.resize(path == ArithmeticPath::Extended ? n * kAxleSlots : 0);
-    t.extendedLoads.resize(path == ArithmeticPath::Extended ? n * kAxleSlots : 0);
     int k = 0;
     for (int pass = range.firstPass; pass <= range.lastPass; ++pass) {
         for (int step = range.firstStep; step <= range.lastStep; ++step, ++k) {
