@@ -7,6 +7,15 @@
 // nothing but the standard library: progress, timing and the fault report
 // reach the screen through ProgressObserver, which the progress display
 // implements. Lengths feet, loads kips.
+//
+// An analysis runs in two sweeps over the load positions. First the work of
+// every position (axles, support moments, reactions, each span's end values;
+// positions.h), for all positions, possibly on several threads; the reaction
+// envelope is folded from it in position order. Then the stations, in blocks
+// that each run through every position in order (block_sweep.h), possibly on
+// several threads. Every value is formed with the operations of the plain
+// per-position form kept in reference_sweep.h, in the same order and
+// precision, so the results are the same bit for bit; tests compare them.
 #pragma once
 
 #include <cstdint>
