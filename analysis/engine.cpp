@@ -147,11 +147,16 @@ AnalysisOutcome analyze(entry::BridgeData& bridge, int16_t coprocessorType, Span
         std::fesetenv(&before);
         reportProgress(positions, range, moving, true, sweepFaults.get(), observer);
     } else if (threads > 1) {
-        // The progress display runs here while the workers sweep.
+        // The progress display runs here while the workers sweep; the sweep
+        // is finished even when the display throws.
         auto& pool = ThreadPool::shared();
         ThreadPool::Job job = pool.start(threads, sweeper.blockCount(), sweepTask);
+        struct Finish {
+            ThreadPool& pool;
+            ThreadPool::Job& job;
+            ~Finish() { pool.finish(job); }
+        } finish{pool, job};
         reportProgress(positions, range, moving, false, nullptr, observer);
-        pool.finish(job);
     } else {
         runTasks(1, sweeper.blockCount(), sweepTask);
         reportProgress(positions, range, moving, false, nullptr, observer);

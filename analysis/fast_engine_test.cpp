@@ -8,7 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -250,6 +255,39 @@ TEST_P(FastEngine, FaultChecksSeeEachPositionsFlags) {
         compareAll(c.bridge, GetParam(), c.name);
     }
     clearFaultFlags();
+}
+
+// An observer that gives up (a display whose terminal went away) stops the
+// analysis with its exception; the workers finish their part first, and the
+// next analysis runs as usual.
+TEST(FastEngine, AnObserverThatThrowsLeavesThePoolUsable) {
+    struct Throwing : ProgressObserver {
+        void step(float p) override {
+            if (p == 100) throw std::runtime_error("gone");
+        }
+    };
+    const auto input = largestBridge();
+    EngineOptions options;
+    options.parallelThreshold = 0;
+    for (int16_t coprocessorType : {int16_t{0}, int16_t{387}}) {
+        Outcome o{AnalysisOutcome::Completed, input, {}, {}, {}, {}};
+        Throwing observer;
+        EXPECT_THROW(analyze(o.bridge, coprocessorType, o.spans, o.env, o.grid, observer, options),
+                     std::runtime_error);
+        clearFaultFlags();
+        expectSame(runReference(input, coprocessorType), runFast(input, coprocessorType, options), "after a throw");
+        // The pool is free again: a job spreads over its workers.
+        if (ThreadPool::maxThreads() > 1) {
+            std::mutex m;
+            std::set<std::thread::id> ids;
+            ThreadPool::shared().run(ThreadPool::maxThreads(), 256, [&](int) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                std::lock_guard<std::mutex> lock(m);
+                ids.insert(std::this_thread::get_id());
+            });
+            EXPECT_GT(ids.size(), 1u);
+        }
+    }
 }
 
 }  // namespace
