@@ -57,7 +57,14 @@ public:
         con_.moveCursor(std::nullopt, kPositionColumn);
         con_.putMasked(" ####.#", sweepPosition);
         con_.moveCursor(std::nullopt, kTimeColumn);
-        con_.putText(clock_.timeText());
+        // One reading of the clock per step; the time text is formed again
+        // only when the clock has moved to another second.
+        const double second = std::floor(clock_.secondsSinceMidnight());
+        if (second != stepSecond_) {
+            stepSecond_ = second;
+            stepTime_ = clock_.timeText();
+        }
+        con_.putText(stepTime_);
     }
 
     void afterSweep() override {
@@ -95,6 +102,8 @@ private:
     console::Console& con_;
     platform::Clock& clock_;
     int16_t coprocessorType_;
+    double stepSecond_ = -1;  // the clock's second of stepTime_
+    std::string stepTime_;
 };
 
 // A notice on a cleared screen: the message in reverse video, then a blank

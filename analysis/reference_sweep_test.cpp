@@ -1,4 +1,4 @@
-#include "analysis/sweep.h"
+#include "analysis/reference_sweep.h"
 
 #include <gtest/gtest.h>
 
