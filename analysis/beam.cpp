@@ -14,7 +14,7 @@ using bridge::spanLength;
 
 float positivePart(float u) { return u > 0 ? u : 0.0f; }
 
-constexpr int kMaxTerms = 20;  // on-bridge axles, rounded up to whole vectors
+constexpr int kMaxTerms = kOnBridgeCapacity;  // on-bridge axles, a whole number of vectors
 
 using lanes4::Lanes;
 using LaneMask = lanes4::Mask;
@@ -334,7 +334,7 @@ void ThreeMomentSolver::computeReactionsBatch(const bridge::BridgeData& bridge, 
     // missing ones: r - (+0) p / L is r for every r, -0 included.
     int axleCount = 0;
     for (int l = 0; l < count; ++l) axleCount = std::max<int>(axleCount, axles[l]->onBridgeCount);
-    Lanes P[20], X[20];
+    Lanes P[kOnBridgeCapacity], X[kOnBridgeCapacity];
     for (int k = 1; k <= axleCount; ++k) {
         P[k] = X[k] = splatLanes(0.0f);
         for (int l = 0; l < count; ++l) {

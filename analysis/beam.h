@@ -21,10 +21,14 @@ namespace analysis {
 
 // The axles standing on the bridge at one load position, in train order,
 // entries 1..onBridgeCount (element 0 unused).
+// The size of an on-bridge list: entries 1..19 (at most 16 are ever used,
+// one per axle), element 0 unused.
+constexpr int kOnBridgeCapacity = 20;
+
 struct OnBridgeAxles {
     int16_t onBridgeCount = 0;
-    std::array<float, 20> onBridgeLoad{};      // kips, negative downward, impact applied
-    std::array<float, 20> onBridgePosition{};  // feet from the left end
+    std::array<float, kOnBridgeCapacity> onBridgeLoad{};      // kips, negative downward, impact applied
+    std::array<float, kOnBridgeCapacity> onBridgePosition{};  // feet from the left end
 };
 
 class ThreeMomentSolver {

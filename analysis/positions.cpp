@@ -139,7 +139,7 @@ void computePosition(const PositionContext& c, int k, PositionTable& t, OnBridge
     // The span each axle stands strictly inside (0: on a support, which it
     // loads directly), found through its station and checked exactly.
     AxlesBySpan bySpan;
-    int8_t axleSpan[20] = {};
+    int8_t axleSpan[kOnBridgeCapacity] = {};
     const int last = static_cast<int>(c.spanOfStation.size()) - 1;
     for (int q = 1; q <= axles.onBridgeCount; ++q) {
         const float x = axles.onBridgePosition[q];

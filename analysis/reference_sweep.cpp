@@ -24,9 +24,9 @@ struct SpanSetup {
 // The axles strictly inside the span, in list order.
 struct InSpanAxles {
     int count = 0;
-    float p[20];      // load, negative downward
-    float x[20];      // position from the left end
-    int station[20];  // the station the axle stands on
+    float p[kOnBridgeCapacity];      // load, negative downward
+    float x[kOnBridgeCapacity];      // position from the left end
+    int station[kOnBridgeCapacity];  // the station the axle stands on
 };
 
 SpanSetup setUpSpan(const SweepInput& in, int i, int firstStation, InSpanAxles& inSpan) {
@@ -183,8 +183,8 @@ void sweepSpanFloat(const StationTables<float>& t, const SpanSetup& s, const InS
 void sweepSpanExtended(const StationTables<long double>& t, const SpanSetup& s,
                        const InSpanAxles& inSpan, const SweepInput& in, Envelopes& env) {
     using Real = long double;
-    Real p[20];
-    Real slope[20];
+    Real p[kOnBridgeCapacity];
+    Real slope[kOnBridgeCapacity];
     for (int q = 0; q < inSpan.count; ++q) {
         p[q] = inSpan.p[q];
         const Real b = static_cast<Real>(s.XR) - inSpan.x[q];
@@ -233,7 +233,8 @@ EnvelopeSweeper::~EnvelopeSweeper() = default;
 
 void EnvelopeSweeper::envelopeSweep(const SweepInput& in, Envelopes& env) const {
     InSpanAxles inSpan;
-    // The station counter starts at 1 - sweepPass and runs on across the spans.
+    // The first station evaluated is 2 - sweepPass (station 0 only facing
+    // left, 1 facing right); the stations then run on across the spans.
     int nextStation = 2 - in.sweepPass;
     for (int i = 1; i <= in.bridge.spanCount; ++i) {
         const SpanSetup s = setUpSpan(in, i, nextStation, inSpan);

@@ -192,8 +192,10 @@ int runParsedCase(platform::Os& os, const platform::Settings& settings, const Ca
         return kRefused;
     }
     FaultRecorder faults(m.pc);
+    analysis::EngineOptions engine = p.engine;
+    if (o.engineThreads) engine.threads = *o.engineThreads;
     auto outcome = progress::runTimedAnalysis(p.bridge, p.start.coprocessorType, *clock, p.spans, p.env, p.grid,
-                                              p.timing, faults);
+                                              p.timing, faults, engine);
     if (outcome != analysis::AnalysisOutcome::Completed) {
         error = outcome == analysis::AnalysisOutcome::OffTheBridge
                     ? "Vehicle is OFF the bridge!"
