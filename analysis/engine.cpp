@@ -169,6 +169,7 @@ AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, Spa
         if (bridge.axleCount != 1) reverseVehicle(bridge);
     }
     if (moving && bridge.spanCount == 1 && bridge.axleCount != 1) mirrorSingleSpan(grid, spans, env);
+    if (options.coincident) computeCoincident(facingRight, grid, coprocessorType, env, *options.coincident);
     observer.analysisEnd();
     return AnalysisOutcome::Completed;
 }

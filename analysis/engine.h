@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "analysis/coincident.h"
 #include "analysis/envelopes.h"
 #include "bridge/bridgedata.h"
 
@@ -64,6 +65,9 @@ struct EngineOptions {
     int threads = 0;
     long parallelThreshold = 60000;
     FloatKernel floatKernel = FloatKernel::Automatic;
+    // When given, also the coincident values of every station (coincident.h),
+    // worked out after the analysis; the interactive program never asks.
+    CoincidentValues* coincident = nullptr;
 };
 
 // Runs one analysis on prepared input: snaps bridge.spanEnd and bridge.axleOffset in place,
