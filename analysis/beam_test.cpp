@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <random>
 
 #include "analysis/stepping.h"
@@ -136,6 +138,66 @@ TEST(ThreeMomentSolver, ReactionsBalanceTheLoadsAtEveryPosition) {
             const double total = axleSum + uniform;
             ASSERT_NEAR(reactionSum, total, 1e-4 * total + 1e-3) << "trial " << trial << " step " << step;
         }
+    }
+}
+
+}  // namespace
+}  // namespace analysis
+
+namespace analysis {
+namespace {
+
+// The faster forms of the solver against the plain ones, bit for bit, on
+// loads that take the shortcut and loads that must not: upward, zero, tiny,
+// huge and non-finite, axles on supports and out of train order, stiffness
+// other than 1 and a dead load of -0.
+TEST(ThreeMomentSolverForms, AgreeBitForBitWithThePlainForms) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<float> spans;
+        float relativeEI;
+        float deadLoad;
+        OnBridgeAxles axles;
+    } cases[] = {
+        {"downward loads in two spans", {40, 55, 30}, 1, 0.5f, axlesAt({{8, 70.5f}, {32, 56.5f}, {32, 42.5f}})},
+        {"an axle on a support", {40, 55, 30}, 1.5f, 0, axlesAt({{32, 40}, {8, 54}})},
+        {"upward load", {40, 55}, 1, 0, axlesAt({{-12, 20}, {8, 50}})},
+        {"zero load", {40, 55}, 2, 0, axlesAt({{0, 20}, {8, 50}})},
+        {"tiny load", {40, 55}, 1, 0, axlesAt({{1e-35f, 20}, {8, 50}})},
+        {"huge load", {40, 55, 30}, 1, 0, axlesAt({{3e37f, 20}, {8, 50}})},
+        {"infinite load", {40, 55, 30}, 1, 0, axlesAt({{inf, 20}})},
+        {"NaN load", {40, 55, 30}, 1, 0, axlesAt({{nan, 60}})},
+        {"train out of order", {30, 30, 30, 30}, 0.7f, 1.1f, axlesAt({{5, 10}, {9, 70}, {12, 45.5f}})},
+        {"dead load of -0", {30, 30}, 1, -0.0f, axlesAt({{6, 70}})},
+        {"single span", {45}, 1, 0.8f, axlesAt({{10, 20}, {10, 0}})},
+        {"ten spans", std::vector<float>(10, 20.5f), 1.25f, 0.3f, axlesAt({{6, 101}, {12, 100}, {12, 99}, {6, 98}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bridge = makeBridge(c.spans, {}, c.deadLoad, c.relativeEI);
+        ThreeMomentSolver solver;
+        if (bridge.spanCount >= 2) solver.prepare(bridge);
+        solver.prepareConstants(bridge);
+        SpanResults plain, fast, prepared;
+        if (bridge.spanCount >= 2) {
+            solver.solveSupportMoments(bridge, c.axles, plain);
+            solver.solveSupportMomentsFast(bridge, c.axles, fast);
+            int8_t axleSpan[20] = {};
+            for (int k = 1; k <= c.axles.onBridgeCount; ++k)
+                for (int i = 1; i <= bridge.spanCount; ++i)
+                    if (bridge.spanEnd[i - 1] < c.axles.onBridgePosition[k] &&
+                        c.axles.onBridgePosition[k] < bridge.spanEnd[i])
+                        axleSpan[k] = static_cast<int8_t>(i);
+            solver.solveSupportMomentsPrepared(bridge, c.axles, axleSpan, prepared);
+        }
+        ThreeMomentSolver::computeReactions(bridge, c.axles, plain);
+        fast.reaction = plain.reaction;
+        solver.computeReactionsPrepared(bridge, c.axles, prepared);
+        EXPECT_EQ(std::memcmp(&plain.supportMoment, &fast.supportMoment, sizeof plain.supportMoment), 0);
+        EXPECT_EQ(std::memcmp(&plain.supportMoment, &prepared.supportMoment, sizeof plain.supportMoment), 0);
+        EXPECT_EQ(std::memcmp(&plain.reaction, &prepared.reaction, sizeof plain.reaction), 0);
     }
 }
 

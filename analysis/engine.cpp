@@ -1,10 +1,17 @@
 #include "analysis/engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cfenv>
+#include <memory>
 
 #include "analysis/beam.h"
+#include "analysis/block_sweep.h"
+#include "analysis/fp_flags.h"
+#include "analysis/positions.h"
 #include "analysis/stepping.h"
 #include "analysis/sweep.h"
+#include "analysis/thread_pool.h"
 
 namespace analysis {
 
@@ -15,53 +22,78 @@ bool countsInRange(const bridge::BridgeData& bridge) {
            bridge.axleCount <= bridge::kMaxAxles;
 }
 
-// Everything one analysis carries from step to step.
-struct Run {
-    bridge::BridgeData& bridge;
-    SpanResults& spans;
-    Envelopes& env;
-    GridState& grid;
-    ProgressObserver& observer;
-    ThreeMomentSolver solver;
-    OnBridgeAxles axles;
-    const EnvelopeSweeper* sweeper = nullptr;
-    bool faultCheck = false;
-    int16_t analysisMode = 0;
-};
-
-void evaluatePosition(Run& run, int16_t pass, float sweepPosition) {
-    placeAxles(run.bridge, run.grid.bridgeLength, sweepPosition, run.axles);
-    if (run.axles.onBridgeCount == 0) return;
-    if (run.bridge.impactEnabled == 1) applyImpact(run.bridge, run.axles);
-    if (run.bridge.spanCount >= 2) run.solver.solveSupportMoments(run.bridge, run.axles, run.spans);
-    ThreeMomentSolver::computeReactions(run.bridge, run.axles, run.spans);
-    const float vehicleLocation = pass == 1 ? sweepPosition : -sweepPosition;
-    run.grid.vehicleLocation = vehicleLocation;
-    updateReactionEnvelope(run.bridge.spanCount, vehicleLocation, run.spans);
-    run.sweeper->envelopeSweep({run.bridge, run.spans, run.axles, vehicleLocation, pass, run.analysisMode},
-                               run.env);
-    if (run.faultCheck) run.observer.afterSweep();
+// Scratch tables of the per-position work, kept per thread so that an
+// analysis after the first allocates and touches no new memory for them.
+// They carry nothing from one analysis to the next: every entry an analysis
+// reads, it has written first.
+PositionTable& positionWorkspace() {
+#ifdef _WIN32
+    // mingw-w64 emulates thread-local storage, and at a thread's end it frees
+    // a thread_local object's memory as well as running its destructor (the
+    // heap is corrupted when a worker of many cases ends): there each
+    // thread's tables are made once and live as long as the program.
+    thread_local PositionTable* table = new PositionTable;
+    return *table;
+#else
+    thread_local PositionTable table;
+    return table;
+#endif
 }
 
-void runPasses(Run& run, const PassRange& range, bool moving) {
-    for (int16_t pass = range.firstPass; pass <= range.lastPass; ++pass) {
-        if (moving) run.observer.passStart(pass);
-        if (pass != 1) reverseVehicle(run.bridge);
-        for (int step = range.firstStep; step <= range.lastStep; ++step) {
-            const float sweepPosition = static_cast<float>(step) * 0.5f;
-            run.observer.step(sweepPosition);
-            evaluatePosition(run, pass, sweepPosition);
-        }
-        run.observer.passEnd();
+// Steps per task of the per-position work.
+constexpr int kStepsPerTask = 64;
+
+// An extended-precision station update costs about 12 float-path ones.
+constexpr long kExtendedUpdateCost = 12;
+
+int threadsFor(const EngineOptions& options, long work) {
+    const int most = ThreadPool::maxThreads();
+    const int wanted = options.threads <= 0 ? most : std::min(options.threads, most);
+    return work >= options.parallelThreshold ? wanted : 1;
+}
+
+// Runs task(0..count-1) on the pool, or on the calling thread alone.
+void runTasks(int threads, int count, const ThreadPool::Task& task) {
+    if (threads <= 1 || count <= 1) {
+        for (int i = 0; i < count; ++i) task(i);
+        return;
     }
-    // Restore the entered order; a single axle keeps the offset 0 of its reversal.
-    if (run.bridge.axleCount != 1 && range.lastPass == 2) reverseVehicle(run.bridge);
+    ThreadPool::shared().run(threads, count, task);
+}
+
+// The observer's calls of the passes and steps, in the order the analysis
+// runs them; before each fault check, the flags of that step's arithmetic.
+void reportProgress(const PositionTable& positions, const PassRange& range, bool moving, bool faultCheck,
+                    const std::atomic<uint8_t>* sweepFaults, ProgressObserver& observer) {
+    int k = 0;
+    for (int pass = range.firstPass; pass <= range.lastPass; ++pass) {
+        if (moving) observer.passStart(pass);
+        for (int step = range.firstStep; step <= range.lastStep; ++step, ++k) {
+            observer.step(positions.sweepPosition[k]);
+            if (!faultCheck) continue;
+            raiseFaultFlags(positions.faults[k] | sweepFaults[k].load(std::memory_order_relaxed));
+            if (positions.loaded[k]) observer.afterSweep();
+        }
+        observer.passEnd();
+    }
+}
+
+// The reaction envelope in position order, and the span table's support
+// moments and reactions of the last loaded position.
+void foldReactions(const PositionTable& positions, int16_t spanCount, SpanResults& spans, GridState& grid) {
+    for (int k = 0; k < positions.stepCount; ++k) {
+        if (!positions.loaded[k]) continue;
+        spans.supportMoment = positions.supportMoment[k];
+        spans.reaction = positions.reaction[k];
+        grid.vehicleLocation = positions.vehicleLocation[k];
+        updateReactionEnvelope(spanCount, positions.vehicleLocation[k], spans);
+    }
 }
 
 }  // namespace
 
-AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, SpanResults& spans,
-                        Envelopes& env, GridState& grid, ProgressObserver& observer) {
+AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, SpanResults& spans, Envelopes& env,
+                        GridState& grid, ProgressObserver& observer, const EngineOptions& options) {
     const bool moving = bridge.positionCode == 0;
     observer.analysisStart(moving);
     if (!countsInRange(bridge)) return AnalysisOutcome::GridTooLong;
@@ -74,15 +106,79 @@ AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, Spa
     spans.supportMoment.fill(0.0f);
     spans.reaction.fill(0.0f);
 
-    Run run{bridge, spans, env, grid, observer, {}, {}};
-    const EnvelopeSweeper sweeper(bridge, coprocessorType > 0 ? ArithmeticPath::Extended : ArithmeticPath::Float);
-    run.sweeper = &sweeper;
-    run.faultCheck = coprocessorType > 0;
-    run.analysisMode = moving ? 0 : 1;
-    if (bridge.spanCount >= 2) run.solver.prepare(bridge);
+    // The preparation does the reference's arithmetic in the reference's
+    // order (station tables, then the solver), so it raises the same flags.
+    const ArithmeticPath path = coprocessorType > 0 ? ArithmeticPath::Extended : ArithmeticPath::Float;
+    const bool faultCheck = coprocessorType > 0;
+    const BlockSweeper sweeper(bridge, path, options.floatKernel);
+    ThreeMomentSolver solver;
+    if (bridge.spanCount >= 2) solver.prepare(bridge);
+    if (!faultCheck) solver.prepareConstants(bridge);
 
-    runPasses(run, passAndStepRange(bridge, grid), moving);
+    // The engine's own copies of the train, facing right and reversed.
+    const PassRange range = passAndStepRange(bridge, grid);
+    const bridge::BridgeData facingRight = bridge;
+    bridge::BridgeData facingLeft = bridge;
+    if (range.lastPass == 2) reverseVehicle(facingLeft);
+
+    PositionTable& positions = positionWorkspace();
+    layOutPositions(range, bridge.spanCount, path, positions);
+    const long stationUpdates = static_cast<long>(positions.stepCount) * (grid.lastStation + 1);
+    const int threads =
+        threadsFor(options, stationUpdates * (path == ArithmeticPath::Extended ? kExtendedUpdateCost : 1));
+
+    // The flags raised so far stay where the fault check will read them; the
+    // positions' own flags are recorded and raised again step by step.
+    std::fenv_t before;
+    if (faultCheck) {
+        std::fegetenv(&before);
+        clearFaultFlags();
+    }
+    const PositionContext context(bridge, facingRight, facingLeft, solver, grid.bridgeLength, !faultCheck);
+    const int positionTasks = (positions.stepCount + kStepsPerTask - 1) / kStepsPerTask;
+    runTasks(threads, positionTasks, [&](int task) {
+        const int first = task * kStepsPerTask;
+        computePositions(context, first, std::min(first + kStepsPerTask, positions.stepCount), faultCheck,
+                         positions);
+    });
+    listLoadedSteps(positions);
+    foldReactions(positions, bridge.spanCount, spans, grid);
+
+    const bool stationary = !moving;
+    const size_t stepCount = static_cast<size_t>(std::max(positions.stepCount, 1));
+    std::unique_ptr<std::atomic<uint8_t>[]> sweepFaults(new std::atomic<uint8_t>[stepCount]());
+    const ThreadPool::Task sweepTask = [&](int b) {
+        sweeper.sweepBlock(b, positions, stationary, env, faultCheck ? sweepFaults.get() : nullptr);
+    };
+    if (faultCheck) {
+        // The fault checks need every position's flags: sweep first, then report.
+        runTasks(threads, sweeper.blockCount(), sweepTask);
+        std::fesetenv(&before);
+        reportProgress(positions, range, moving, true, sweepFaults.get(), observer);
+    } else if (threads > 1) {
+        // The progress display runs here while the workers sweep; the sweep
+        // is finished even when the display throws.
+        auto& pool = ThreadPool::shared();
+        ThreadPool::Job job = pool.start(threads, sweeper.blockCount(), sweepTask);
+        struct Finish {
+            ThreadPool& pool;
+            ThreadPool::Job& job;
+            ~Finish() { pool.finish(job); }
+        } finish{pool, job};
+        reportProgress(positions, range, moving, false, nullptr, observer);
+    } else {
+        runTasks(1, sweeper.blockCount(), sweepTask);
+        reportProgress(positions, range, moving, false, nullptr, observer);
+    }
+
+    // What the caller's train looks like after the reference's reversal for
+    // pass 2 and its undoing (not undone for a single axle).
+    if (range.lastPass == 2) {
+        reverseVehicle(bridge);
+        if (bridge.axleCount != 1) reverseVehicle(bridge);
+    }
     if (moving && bridge.spanCount == 1 && bridge.axleCount != 1) mirrorSingleSpan(grid, spans, env);
+    if (options.coincident) computeCoincident(facingRight, grid, coprocessorType, env, *options.coincident);
     observer.analysisEnd();
     return AnalysisOutcome::Completed;
 }

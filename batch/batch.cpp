@@ -192,8 +192,16 @@ int runParsedCase(platform::Os& os, const platform::Settings& settings, const Ca
         return kRefused;
     }
     FaultRecorder faults(m.pc);
+    analysis::EngineOptions engine = p.engine;
+    if (o.engineThreads) engine.threads = *o.engineThreads;
+    // What acts together with the envelope values is worked out only for the JSON.
+    std::unique_ptr<analysis::CoincidentValues> coincident;
+    if (o.jsonPath) {
+        coincident = std::make_unique<analysis::CoincidentValues>();
+        engine.coincident = coincident.get();
+    }
     auto outcome = progress::runTimedAnalysis(p.bridge, p.start.coprocessorType, *clock, p.spans, p.env, p.grid,
-                                              p.timing, faults);
+                                              p.timing, faults, engine);
     if (outcome != analysis::AnalysisOutcome::Completed) {
         error = outcome == analysis::AnalysisOutcome::OffTheBridge
                     ? "Vehicle is OFF the bridge!"
@@ -204,7 +212,7 @@ int runParsedCase(platform::Os& os, const platform::Settings& settings, const Ca
     const std::string reportBytes = report::writeReport(p.con, inputs, p.timing);
     const std::vector<MathsFault> found = faults.faults();
     if (record) *record = recordOf(inputs, found);
-    int code = writeOutputs(os, outputsOf(o, p.bridge), {p.bridge, p.grid, p.env, p.spans, reportBytes, found}, p.con,
+    int code = writeOutputs(os, outputsOf(o, p.bridge), {p.bridge, p.grid, p.env, p.spans, reportBytes, found, coincident.get()}, p.con,
                             p.start.displaySetup, error);
     if (code != kDone || found.empty()) return code;
     error = faultMessage(found);

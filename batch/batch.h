@@ -28,6 +28,7 @@ struct Options {
     std::optional<std::string> reportPath;  // -o; "-" is standard output
     std::optional<std::string> jsonPath;    // --json
     std::optional<std::string> pngPath;     // --png
+    std::optional<int> engineThreads;       // threads of the analysis; else BEAMROLL_THREADS
 };
 
 // Command-line arguments; nullopt and `error` on a usage fault.

@@ -182,7 +182,9 @@ TEST_F(BatchRun, SettingsThatCannotBeUsedAreNamed) {
     EXPECT_NE(err.find("BEAMROLL_ADAPTER=svga: unknown display adapter"), std::string::npos) << err;
     EXPECT_EQ(run("case.json", "BEAMROLL_DOS_VERSION=six"), 2);
     EXPECT_NE(err.find("BEAMROLL_DOS_VERSION=six: not a version"), std::string::npos) << err;
-    EXPECT_EQ(run("case.json", "BEAMROLL_ADAPTER=hgc+ BEAMROLL_DOS_VERSION=330"), 0) << err;
+    EXPECT_EQ(run("case.json", "BEAMROLL_THREADS=many"), 2);
+    EXPECT_NE(err.find("BEAMROLL_THREADS=many: not a number of threads"), std::string::npos) << err;
+    EXPECT_EQ(run("case.json", "BEAMROLL_ADAPTER=hgc+ BEAMROLL_DOS_VERSION=330 BEAMROLL_THREADS=3"), 0) << err;
 }
 
 TEST_F(BatchRun, UsageFaults) {

@@ -197,7 +197,7 @@ struct CaseResult {
 };
 
 CaseResult runOne(platform::Os& os, const platform::Settings& settings, const ManyOptions& o,
-                  const CaseSource& c) {
+                  const CaseSource& c, bool oneThreadEach) {
     CaseResult r;
     if (!c.nameProblem.empty()) {
         r.code = kUsageOrFileError;
@@ -220,6 +220,9 @@ CaseResult runOne(platform::Os& os, const platform::Settings& settings, const Ma
     single.reportPath = platform::pathIn(o.outDir, c.name + ".RPT");
     if (o.withJson) single.jsonPath = platform::pathIn(o.outDir, c.name + ".json");
     if (o.withPng) single.pngPath = platform::pathIn(o.outDir, c.name + ".png");
+    // Many cases at once keep every core busy one case each; a few cases
+    // leave cores over for each analysis's own threads.
+    if (oneThreadEach) single.engineThreads = 1;
     platform::Fpu fpu;
     r.code = runParsedCase(os, settings, *parsed, single, r.message, fpu, &r.record);
     return r;
@@ -453,12 +456,13 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
     const size_t total = list->cases.size();
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min(total, o.jobs > 0 ? size_t(o.jobs) : cores);
+    const bool oneThreadEach = workers > 1 && total >= cores;
     std::atomic<size_t> next{0};
     std::mutex mutex;
     std::map<size_t, CaseResult> finished;  // waiting for the summary, in order
     auto work = [&] {
         for (size_t k; (k = next.fetch_add(1)) < total;) {
-            CaseResult r = runOne(os, settings, o, list->cases[k]);
+            CaseResult r = runOne(os, settings, o, list->cases[k], oneThreadEach);
             std::lock_guard<std::mutex> lock(mutex);
             finished.emplace(k, std::move(r));
         }
@@ -490,7 +494,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
         }
     };
     for (size_t k; (k = next.fetch_add(1)) < total;) {
-        CaseResult r = runOne(os, settings, o, list->cases[k]);
+        CaseResult r = runOne(os, settings, o, list->cases[k], oneThreadEach);
         {
             std::lock_guard<std::mutex> lock(mutex);
             finished.emplace(k, std::move(r));

@@ -1,5 +1,6 @@
 #include "batch/outputs.h"
 
+#include <cmath>
 #include <utility>
 
 #include "batch/case_file.h"
@@ -28,10 +29,17 @@ std::string diagramsPng(console::Console& con, platform::DisplaySetup& display, 
     return screen ? platform::pngOf(*screen) : "";
 }
 
+// What acts together with one envelope value, or null.
+json actingWith(const char* name, float value, float location) {
+    if (std::isnan(value)) return nullptr;
+    return {{name, value}, {"location", location}, {"facing", std::signbit(location) ? "left" : "right"}};
+}
+
 }  // namespace
 
 json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& grid, const analysis::Envelopes& env,
-                 const analysis::SpanResults& spans, const std::vector<MathsFault>& faults) {
+                 const analysis::SpanResults& spans, const std::vector<MathsFault>& faults,
+                 const analysis::CoincidentValues* coincident) {
     json stations = json::array();
     for (int j = 0; j <= grid.lastStation; ++j) {
         stations.push_back({
@@ -45,6 +53,14 @@ json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& gr
             {"maxDeflection", env.maxDeflection(j)},
             {"maxDeflectionLocation", env.maxDeflectionLocation(j)},
         });
+        if (coincident) {
+            json& s = stations.back();
+            s["withMaxPositiveMoment"] =
+                actingWith("shear", coincident->shearAtMaxPositiveMoment[j], env.maxPositiveMomentLocation(j));
+            s["withMaxNegativeMoment"] =
+                actingWith("shear", coincident->shearAtMaxNegativeMoment[j], env.maxNegativeMomentLocation(j));
+            s["withMaxShear"] = actingWith("moment", coincident->momentAtMaxShear[j], env.maxShearLocation(j));
+        }
     }
     json supports = json::array();
     for (int i = 0; i <= bridge.spanCount; ++i)
@@ -95,7 +111,7 @@ int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console
             return failed(error, "cannot write the report " + shownPath(out.reportPath) + ": " + saved.message);
     }
     if (out.jsonPath) {
-        const std::string text = resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults).dump(1) + "\n";
+        const std::string text = resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults, r.coincident).dump(1) + "\n";
         platform::Status saved = platform::replaceFile(os, *out.jsonPath, text);
         if (!saved.ok()) return failed(error, "cannot write " + shownPath(*out.jsonPath) + ": " + saved.message);
     }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/coincident.h"
 #include "analysis/envelopes.h"
 #include "bridge/bridgedata.h"
 #include "console/console.h"
@@ -35,9 +36,14 @@ struct MathsFault {
 
 // The results as stored, for plotting and comparison; "faults" only when
 // there were any.
+// With `coincident`, every station also holds what acts together with its
+// envelope values: "withMaxPositiveMoment" and "withMaxNegativeMoment" (the
+// shear), "withMaxShear" (the moment), each with the vehicle location and the
+// way the vehicle faced, or null where no position set the value.
 nlohmann::json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& grid,
                            const analysis::Envelopes& env, const analysis::SpanResults& spans,
-                           const std::vector<MathsFault>& faults = {});
+                           const std::vector<MathsFault>& faults = {},
+                           const analysis::CoincidentValues* coincident = nullptr);
 
 // Why `path` could not take a new file, or "" when it can.
 std::string destinationFault(platform::Os& os, const std::string& path);
@@ -50,6 +56,7 @@ struct Results {
     const analysis::SpanResults& spans;
     const std::string& reportBytes;
     const std::vector<MathsFault>& faults;
+    const analysis::CoincidentValues* coincident = nullptr;  // for the JSON
 };
 
 // Writes every output; kDone, or kUsageOrFileError with `error`. The PNG is

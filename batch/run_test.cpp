@@ -255,7 +255,14 @@ TEST(BatchFaultsOnTheTwin, TheWidestInputsStayInsideSinglePrecision) {
             largest = std::max(largest, std::fabs(v.get<double>()));
         };
         for (const auto& station : j["stations"])
-            for (const auto& [key, value] : station.items()) fold(value);
+            for (const auto& [key, value] : station.items()) {
+                if (key.rfind("with", 0) != 0) {
+                    fold(value);
+                } else if (!value.is_null()) {  // what acts together with an envelope value
+                    for (const auto& [k, v] : value.items())
+                        if (k != "facing") fold(v);
+                }
+            }
         for (const auto& support : j["supports"])
             for (const auto& [key, value] : support.items()) fold(value);
         EXPECT_GT(largest, 1e15);  // the loads are enormous ...

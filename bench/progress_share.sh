@@ -95,20 +95,20 @@ int main(int argc, char** argv) {
 #else
     std::FILE* out = stdout;
 #endif
-    std::fprintf(out, "engine alone      %.3f s\n", bare);
-    std::fprintf(out, "engine + display, headless  %.3f s\n", shown);
+    std::fprintf(out, "engine alone      %.3f ms\n", 1e3 * bare);
+    std::fprintf(out, "engine + display, headless  %.3f ms\n", 1e3 * shown);
     std::fprintf(out, "display share, headless     %.2f %%\n", 100 * (shown - bare) / shown);
 #ifdef WITH_TERMINAL
     const char* where = "terminal";
 #else
     const char* where = "headless";
 #endif
-    std::fprintf(out, "engine + display, %s, host clock  %.3f s\n", where, shownSystemClock);
+    std::fprintf(out, "engine + display, %s, host clock  %.3f ms\n", where, 1e3 * shownSystemClock);
     std::fprintf(out, "display share, %s, host clock     %.2f %%\n", where,
                  100 * (shownSystemClock - bare) / shownSystemClock);
 }
 EOF
 c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$work/share.cpp" -o "$work/share" \
     -I"$build/generated" "$build/progress/libprogress.a" "$build/console/libconsole.a" \
-    "$build/analysis/libanalysis.a" $extra "$build/platform/libplatform.a" -lz
+    "$build/analysis/libanalysis.a" $extra "$build/platform/libplatform.a" -lz -lpthread
 "$work/share" "$runs"

@@ -75,7 +75,7 @@ void Console::putChar(uint8_t ch) {
     if (t.cursor().column > platform::kColumns) newLine();
     const int row = t.cursor().row, column = t.cursor().column;
     if (auto* g = pc_.graphics()) {
-        g->drawText(row, column, std::string_view(reinterpret_cast<const char*>(&ch), 1));
+        g->drawText(row, column, std::string_view(reinterpret_cast<const char*>(&ch), 1), platform::makeAttr(fg_, bg_));
     } else {
         t.set(row, column, platform::Cell{ch, platform::makeAttr(fg_, bg_)});
     }

@@ -27,6 +27,7 @@ GraphicsScreen::GraphicsScreen(int mode) : mode_(mode) {
     planes_ = m.planes;
     pixels_.assign(size_t(width_) * height_, 0);
     font_ = cellFont(cellHeight_);
+    text_.assign(size_t(textColumns()) * textGridRows(), TextEntry{});
 }
 
 uint8_t GraphicsScreen::pixel(int x, int y) const {
@@ -169,22 +170,49 @@ void GraphicsScreen::clearCell(int row, int column) {
     ++version;
 }
 
-void GraphicsScreen::drawText(int row, int column, std::string_view text) {
+bool GraphicsScreen::glyphPixel(uint8_t code, int gx, int gy) const {
+    if (!font_ || code < 0x20 || code > 0x7E) return false;
+    const uint8_t* glyph = font_->glyph(code);
+    if (!glyph) return false;
+    int rows = std::min(cellHeight_, font_->height());
+    int columns = std::min({cellWidth_, font_->width(), 8});
+    if (gx < 0 || gy < 0 || gx >= columns || gy >= rows) return false;
+    return (glyph[gy] & (0x80 >> gx)) != 0;
+}
+
+void GraphicsScreen::drawText(int row, int column, std::string_view text, uint8_t attr) {
     if (!font_) return;
     for (char ch : text) {
         clearCell(row, column);
         uint8_t code = uint8_t(ch);
-        const uint8_t* glyph = (code >= 0x20 && code <= 0x7E) ? font_->glyph(code) : nullptr;
-        if (glyph) {
-            int left = (column - 1) * cellWidth_, top = (row - 1) * cellHeight_;
-            int rows = std::min(cellHeight_, font_->height());
-            int columns = std::min({cellWidth_, font_->width(), 8});
-            for (int gy = 0; gy < rows; ++gy)
-                for (int gx = 0; gx < columns; ++gx)
-                    if (glyph[gy] & (0x80 >> gx)) setPixel(left + gx, top + gy, 1);
-        }
+        if (code < 0x20 || code > 0x7E) code = ' ';
+        int left = (column - 1) * cellWidth_, top = (row - 1) * cellHeight_;
+        for (int gy = 0; gy < cellHeight_; ++gy)
+            for (int gx = 0; gx < cellWidth_; ++gx)
+                if (glyphPixel(code, gx, gy)) setPixel(left + gx, top + gy, 1);
+        if (row >= 1 && column >= 1 && row <= textGridRows() && column <= textColumns())
+            text_[size_t(row - 1) * textColumns() + (column - 1)] = TextEntry{code, attr};
         ++column;
     }
+}
+
+bool GraphicsScreen::cellShowsGlyph(int row, int column, uint8_t code) const {
+    int left = (column - 1) * cellWidth_, top = (row - 1) * cellHeight_;
+    for (int gy = 0; gy < cellHeight_ && top + gy < height_; ++gy)
+        for (int gx = 0; gx < cellWidth_ && left + gx < width_; ++gx)
+            if ((pixel(left + gx, top + gy) != 0) != glyphPixel(code, gx, gy)) return false;
+    return true;
+}
+
+std::vector<GraphicsScreen::TextCell> GraphicsScreen::liveText() const {
+    std::vector<TextCell> live;
+    const int columns = textColumns();
+    for (int r = 1; r <= textGridRows(); ++r)
+        for (int c = 1; c <= columns; ++c) {
+            const TextEntry& e = text_[size_t(r - 1) * columns + (c - 1)];
+            if (e.ch != 0 && cellShowsGlyph(r, c, e.ch)) live.push_back(TextCell{r, c, e.ch, e.attr});
+        }
+    return live;
 }
 
 namespace {

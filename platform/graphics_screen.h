@@ -8,6 +8,14 @@
 // the console font of the cell height (font.h), its 9th column blank in mode 3.
 // Without a readable font, text draws nothing.
 //
+// Text written with drawText is also kept in a record beside the pixels: per
+// character cell the character and its colour attribute. An entry counts
+// (liveText) only while the pixels of its cell are still exactly the glyph as
+// drawn, so that whatever covers, clears or brings back those pixels (lines,
+// clear, restoreBlock) hides or shows the text with them. A backend that
+// cannot show the pixels as sharp as the PC does (symbols in a terminal)
+// shows live text as real characters instead.
+//
 // Saved blocks (saveBlock/restoreBlock) are packed as 16-bit words: a 4-byte
 // header (width and height in pixels, one word each), then for each pixel row
 // and each plane the row's pixels at 1 bit each, leftmost in bit 7, padded to
@@ -39,6 +47,8 @@ public:
 
     uint8_t pixel(int x, int y) const;
     void setPixel(int x, int y, uint8_t colour);
+    // All pixels to the background. The text record stays: a saved block put
+    // back later brings its text back with its pixels.
     void clear();
 
     // Line with both end points; fractional coordinates are rounded.
@@ -58,9 +68,26 @@ public:
     // Text in character cells from (row, column) on, counted from 1: each
     // cell is replaced by its glyph in the default foreground on background,
     // as text in a graphics mode is written on the PC. Characters other than
-    // printable ASCII show as blanks.
-    void drawText(int row, int column, std::string_view text);
+    // printable ASCII show as blanks. `attr` (foreground in bits 0-3,
+    // background in bits 4-6) is the colour the program asked for; it goes
+    // into the text record only, the pixels are drawn as the PC draws them.
+    void drawText(int row, int column, std::string_view text, uint8_t attr = 0x07);
     void clearCell(int row, int column);
+
+    // A recorded character whose cell still shows its glyph.
+    struct TextCell {
+        int row = 1;     // character cell, from 1
+        int column = 1;
+        uint8_t ch = ' ';  // printable ASCII; blanks are recorded as spaces
+        uint8_t attr = 0x07;
+        bool operator==(const TextCell&) const = default;
+    };
+    // The live entries of the text record, row by row, left to right.
+    std::vector<TextCell> liveText() const;
+    // The character cells of the screen: columns across, rows down (the last
+    // row may be cut by the screen's edge).
+    int textColumns() const { return (width_ + cellWidth_ - 1) / cellWidth_; }
+    int textGridRows() const { return (height_ + cellHeight_ - 1) / cellHeight_; }
     // The font used for text (set from the cell height); nullptr: no text.
     void setFont(const ConsoleFont* font) { font_ = font; }
     const ConsoleFont* font() const { return font_; }
@@ -76,8 +103,18 @@ private:
     int cellWidth_ = 8;
     int cellHeight_ = 8;
     int textRows_ = 25;
+    // The glyph pixel (gx, gy) of printable character `code` as drawText draws it.
+    bool glyphPixel(uint8_t code, int gx, int gy) const;
+    bool cellShowsGlyph(int row, int column, uint8_t code) const;
+
     std::vector<uint8_t> pixels_;
     const ConsoleFont* font_ = nullptr;
+    // The text record: textColumns() x textGridRows() cells, ch 0 for none.
+    struct TextEntry {
+        uint8_t ch = 0;
+        uint8_t attr = 0x07;
+    };
+    std::vector<TextEntry> text_;
 };
 
 // The screen as the bytes of a black-and-white PNG file; "" when it cannot be encoded.

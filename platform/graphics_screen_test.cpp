@@ -209,6 +209,44 @@ TEST(GraphicsScreenText, ClearCellAndClipping) {
     g.clearCell(0, 0);
 }
 
+// The text record: an entry counts while its cell shows its glyph, so the
+// pixels decide: a line over it hides it, clear hides it, a saved block put
+// back shows it again, a new character replaces it.
+TEST(GraphicsScreenText, RecordFollowsThePixels) {
+    using T = GraphicsScreen::TextCell;
+    for (int mode : {2, 3, 9}) {
+        GraphicsScreen g(mode);
+        const int cw = g.cellWidth(), ch = g.cellHeight();
+        const uint8_t bright = 0x0F, normal = 0x07;
+        g.drawText(3, 5, "Hi!", bright);
+        g.drawText(4, 1, " \x01");
+        const std::vector<T> written = {{3, 5, 'H', bright}, {3, 6, 'i', bright}, {3, 7, '!', bright},
+                                        {4, 1, ' ', normal}, {4, 2, ' ', normal}};
+        EXPECT_EQ(g.liveText(), written) << mode;
+
+        std::vector<uint16_t> saved;
+        g.saveBlock(0, 0, 10 * cw - 1, 5 * ch - 1, saved);
+        g.clear();
+        EXPECT_EQ(g.liveText(), (std::vector<T>{{4, 1, ' ', normal}, {4, 2, ' ', normal}})) << mode;
+        g.restoreBlock(0, 0, saved);
+        EXPECT_EQ(g.liveText(), written) << mode;
+
+        g.drawLine(5 * cw + 1, 2 * ch, 5 * cw + 1, 3 * ch - 1);  // down through the i
+        g.drawLine(0, 3 * ch + 1, 2 * cw - 1, 3 * ch + 1);     // across the blanks
+        EXPECT_EQ(g.liveText(), (std::vector<T>{{3, 5, 'H', bright}, {3, 7, '!', bright}})) << mode;
+        g.drawText(3, 6, "x");
+        EXPECT_EQ(g.liveText(), (std::vector<T>{{3, 5, 'H', bright}, {3, 6, 'x', normal}, {3, 7, '!', bright}}))
+            << mode;
+        g.drawText(0, 1, "off");  // off the screen: drawn nowhere, recorded nowhere
+        g.drawText(1, g.textColumns(), "ab");
+        EXPECT_EQ(g.liveText().front(), (T{1, g.textColumns(), 'a', normal})) << mode;
+    }
+    GraphicsScreen none(2);
+    none.setFont(nullptr);
+    none.drawText(1, 1, "A");
+    EXPECT_TRUE(none.liveText().empty());
+}
+
 TEST(GraphicsScreen, PngHoldsThePixels) {
     GraphicsScreen g(3);
     g.drawBox(0, 0, 719, 347);

@@ -116,6 +116,22 @@ MachineFacts machineFacts(const Settings& settings, std::string commandLine) {
     return facts;
 }
 
+namespace {
+bool parseThreads(const std::string& text, int& threads) {
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != 0 || v < 0 || v > 4096) return false;
+    threads = int(v);
+    return true;
+}
+}  // namespace
+
+int analysisThreads(const Settings& settings) {
+    int threads = 0;
+    if (settings.threads) parseThreads(*settings.threads, threads);
+    return threads;
+}
+
 std::string settingsProblem(const Settings& settings) {
     uint8_t code;
     if (settings.adapter && !parseAdapter(*settings.adapter, code))
@@ -124,6 +140,10 @@ std::string settingsProblem(const Settings& settings) {
     int16_t version;
     if (settings.dosVersion && !parseVersion(*settings.dosVersion, version))
         return "BEAMROLL_DOS_VERSION=" + shownInMessage(*settings.dosVersion) + ": not a version such as 622 (major x 100 + minor)";
+    int threads;
+    if (settings.threads && !parseThreads(*settings.threads, threads))
+        return "BEAMROLL_THREADS=" + shownInMessage(*settings.threads) +
+               ": not a number of threads (0 for every core, 1 for one thread)";
     return "";
 }
 

@@ -70,6 +70,9 @@ std::string commandLineOf(int argc, char** argv);
 // A message for a setting that cannot be used (an unknown adapter, a version
 // that is not a number); "" when they are all right or unset.
 std::string settingsProblem(const Settings& settings);
+// BEAMROLL_THREADS: how many threads one analysis may use; 0 (unset) for
+// as many as the machine has, 1 for the calling thread alone.
+int analysisThreads(const Settings& settings);
 // "vga" ... "incolor" or a number; returns false for an unknown text.
 bool parseAdapter(const std::string& text, uint8_t& code);
 

@@ -57,7 +57,14 @@ public:
         con_.moveCursor(std::nullopt, kPositionColumn);
         con_.putMasked(" ####.#", sweepPosition);
         con_.moveCursor(std::nullopt, kTimeColumn);
-        con_.putText(clock_.timeText());
+        // One reading of the clock per step; the time text is formed again
+        // only when the clock has moved to another second.
+        const double second = std::floor(clock_.secondsSinceMidnight());
+        if (second != stepSecond_) {
+            stepSecond_ = second;
+            stepTime_ = clock_.timeText();
+        }
+        con_.putText(stepTime_);
     }
 
     void afterSweep() override {
@@ -95,6 +102,8 @@ private:
     console::Console& con_;
     platform::Clock& clock_;
     int16_t coprocessorType_;
+    double stepSecond_ = -1;  // the clock's second of stepTime_
+    std::string stepTime_;
 };
 
 // A notice on a cleared screen: the message in reverse video, then a blank
@@ -139,9 +148,10 @@ std::unique_ptr<analysis::ProgressObserver> makeProgressDisplay(console::Console
 
 AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType, platform::Clock& clock,
                                  analysis::SpanResults& spans, analysis::Envelopes& env, analysis::GridState& grid,
-                                 analysis::Timing& timing, analysis::ProgressObserver& observer) {
+                                 analysis::Timing& timing, analysis::ProgressObserver& observer,
+                                 const analysis::EngineOptions& options) {
     timing.startTime = float(clock.secondsSinceMidnight());
-    AnalysisOutcome outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, observer);
+    AnalysisOutcome outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, observer, options);
     if (outcome != AnalysisOutcome::Completed) return outcome;
     timing.endTime = float(clock.secondsSinceMidnight());
     timing.reportDate = clock.dateText();
@@ -153,9 +163,11 @@ AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessor
 
 AnalysisOutcome runAnalysis(console::Console& con, platform::Clock& clock, bridge::BridgeData& bridge,
                             int16_t coprocessorType, analysis::SpanResults& spans, analysis::Envelopes& env,
-                            analysis::GridState& grid, analysis::Timing& timing) {
+                            analysis::GridState& grid, analysis::Timing& timing,
+                            const analysis::EngineOptions& options) {
     ProgressDisplay display(con, clock, coprocessorType);
-    AnalysisOutcome outcome = runTimedAnalysis(bridge, coprocessorType, clock, spans, env, grid, timing, display);
+    AnalysisOutcome outcome =
+        runTimedAnalysis(bridge, coprocessorType, clock, spans, env, grid, timing, display, options);
     switch (outcome) {
         case AnalysisOutcome::OffTheBridge:
             showNotice(con, " Vehicle is OFF the bridge! ");

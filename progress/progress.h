@@ -28,7 +28,8 @@ namespace progress {
 analysis::AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType,
                                            platform::Clock& clock, analysis::SpanResults& spans,
                                            analysis::Envelopes& env, analysis::GridState& grid,
-                                           analysis::Timing& timing, analysis::ProgressObserver& observer);
+                                           analysis::Timing& timing, analysis::ProgressObserver& observer,
+                                           const analysis::EngineOptions& options = {});
 
 // The main loop's analysis step: the progress screen and the timed run.
 // OffTheBridge: the off-the-bridge notice has been shown; the caller flushes
@@ -37,7 +38,7 @@ analysis::AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t c
 analysis::AnalysisOutcome runAnalysis(console::Console& con, platform::Clock& clock, bridge::BridgeData& bridge,
                                       int16_t coprocessorType, analysis::SpanResults& spans,
                                       analysis::Envelopes& env, analysis::GridState& grid,
-                                      analysis::Timing& timing);
+                                      analysis::Timing& timing, const analysis::EngineOptions& options = {});
 
 // Analysis time in whole minutes: (end - start)/60, plus 1440 when the clock
 // passed midnight, then CINT(x + 0.5), and at least 1, so any run shorter than

@@ -214,6 +214,56 @@ TEST(ProgressTiming, HeadersAndStepsShowTheCurrentTime) {
     EXPECT_EQ(rowText(pc.text(), 9), padded("  step   129.0   at 10:08:40"));
 }
 
+// A clock that moves on 4 ms at every reading and counts its time texts.
+struct FastClock : platform::Clock {
+    double now = 10 * 3600 + 59 * 60 + 58.5;
+    int timeTexts = 0;
+    double secondsSinceMidnight() override { return now += 0.004; }
+    std::string dateText() override { return "06-01-1991"; }
+    std::string timeText() override {
+        ++timeTexts;
+        platform::FixedClock c;
+        c.seconds = now;
+        return c.timeText();
+    }
+};
+
+// Keeps, for every frame the terminal is shown during the first pass, the
+// time on the step line and the clock's time then.
+struct StepLineBackend : platform::HeadlessBackend {
+    FastClock* clock = nullptr;
+    std::vector<std::pair<std::string, std::string>> frames;  // shown, clock
+    void presentText(const platform::TextScreen& s) override {
+        if (rowText(s, 7).substr(0, 7) != "  step " || rowText(s, 8) != padded("")) return;
+        platform::FixedClock c;
+        c.seconds = clock->now;
+        frames.emplace_back(rowText(s, 7).substr(20, 8), c.timeText());
+    }
+};
+
+// The machine's monotonic clock moving on with the frames: 4 ms a reading.
+struct MovingOs : platform::MemoryOs {
+    double monotonicSeconds() override { return monotonic += 0.004; }
+};
+
+TEST(ProgressTiming, StepLineFormsTheTimeOncePerSecondAndShowsTheCurrentOne) {
+    StepLineBackend backend;
+    FastClock clock;
+    backend.clock = &clock;
+    platform::Fpu fpu;
+    MovingOs os;
+    platform::Pc pc(backend, fpu, {}, os);
+    console::Console con(pc);
+    Results r;
+    auto b = largestBridge();  // 2 x 1300 steps, 10.4 s on this clock
+    ASSERT_EQ(runAnalysis(con, clock, b, 0, r.spans, r.env, r.grid, r.timing), AnalysisOutcome::Completed);
+    ASSERT_FALSE(backend.frames.empty());
+    for (const auto& [shown, now] : backend.frames) EXPECT_EQ(shown, now);
+    // One time text per second of clock change (and per pass header), not one per step.
+    EXPECT_LT(clock.timeTexts, 20);
+    EXPECT_EQ(rowText(pc.text(), 7).substr(0, 14), "  step   649.5");
+}
+
 TEST(ProgressTiming, ElapsedMinutesRule) {
     struct Case {
         float start, end, minutes;

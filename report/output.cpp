@@ -1,6 +1,8 @@
 #include "report/output.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "platform/text.h"
 #include "platform/files.h"
@@ -13,11 +15,60 @@ using console::Console;
 
 using platform::withoutTrailingBlanks;
 
+// Messages start at column 1 and may be longer than the 80 columns of a
+// row: they go on in the rows below, broken at blanks and indented two more
+// than the message, so that no word is cut. A word longer than a whole row
+// (a long path) is broken after a slash, or where the row ends.
+constexpr size_t kRowWidth = 80;
+constexpr size_t kFollowIndent = 4;
+
+std::vector<std::string> messageRows(std::string_view text) {
+    if (text.size() <= kRowWidth) return {std::string(text)};
+    std::vector<std::string> rows;
+    size_t pos = text.find_first_not_of(' ');
+    std::string row(text.substr(0, pos));
+    bool hasWord = false;
+    auto nextRow = [&] {
+        rows.push_back(row);
+        row.assign(kFollowIndent, ' ');
+        hasWord = false;
+    };
+    while (pos < text.size()) {
+        // The blanks before the next word stay with it unless a row ends there.
+        size_t start = text.find_first_not_of(' ', pos);
+        if (start == std::string_view::npos) break;
+        size_t end = std::min(text.find(' ', start), text.size());
+        std::string_view blanks = text.substr(pos, start - pos), word = text.substr(start, end - start);
+        pos = end;
+        if (hasWord && row.size() + blanks.size() + word.size() > kRowWidth) nextRow();
+        if (hasWord) row.append(blanks);
+        while (row.size() + word.size() > kRowWidth) {
+            size_t room = kRowWidth - row.size();
+            size_t slash = word.substr(0, room).rfind('/');
+            size_t take = (slash != std::string_view::npos && slash > 0) ? slash + 1 : room;
+            row.append(word.substr(0, take));
+            word.remove_prefix(take);
+            nextRow();
+        }
+        row.append(word);
+        hasWord = true;
+    }
+    rows.push_back(row);
+    return rows;
+}
+
+void putMessage(Console& con, const std::string& text) {
+    for (const std::string& row : messageRows(text)) con.putText(row, true);
+}
+
+// An error message in reverse video, row by row.
 void putErrorLine(Console& con, const std::string& text) {
-    con.setColor(0, 7);
-    con.putText(text);
-    con.setColor(7, 0);
-    con.putText("", true);
+    for (const std::string& row : messageRows(text)) {
+        con.setColor(0, 7);
+        con.putText(row);
+        con.setColor(7, 0);
+        con.putText("", true);
+    }
 }
 
 void writeReportFile(Console& con, platform::Os& os, const ReportInputs& in, const analysis::Timing& timing,
@@ -35,7 +86,7 @@ void printCopy(Console& con, platform::Os& os, const ReportInputs& in, analysis:
     std::string bytes = writeReport(con, in, timing);
     platform::PrintResult printed = platform::sendToPrinter(os, printer, bytes);
     if (printed.ok) {
-        con.putText("  The printed copy went to " + printed.where + ".", true);
+        putMessage(con, "  The printed copy went to " + printed.where + ".");
     } else {
         putErrorLine(con, "  The report could not be printed to " + printed.where + ": " + printed.error);
     }

@@ -17,6 +17,8 @@ namespace {
 using testing::Case;
 using testing::makeCase;
 
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
 int screenRowStarting(const platform::HeadlessPc& h, const std::string& text) {
     for (int r = 1; r <= 25; ++r)
         if (h.row(r).compare(0, text.size(), text) == 0) return r;
@@ -191,13 +193,78 @@ TEST(ReportResults, FailuresAreShownAndTheSequenceGoesOn) {
     ASSERT_GT(message, 0);
     EXPECT_GT(took, message);
     EXPECT_GT(question, took);
-    // The message is longer than a row here: it goes on in the next row.
-    std::string printed = s.h.row(question + 1) + s.h.row(question + 2);
-    EXPECT_EQ(printed.substr(0, printed.find_last_not_of(' ') + 1),
-              "  The report could not be printed to " + printer + ": No such file or directory");
+    // The message is longer than a row here: it goes on in the next row,
+    // broken at a blank.
+    EXPECT_EQ(s.h.row(question + 1),
+              padded("  The report could not be printed to " + printer + ": No such file"));
+    EXPECT_EQ(s.h.row(question + 2), padded("    or directory"));
     // Error lines stand out in reverse video.
     EXPECT_EQ(s.h.pc.text().at(message, 3).attr, platform::makeAttr(0, 7));
     EXPECT_EQ(s.con.foreground(), 7);
+}
+
+// Messages longer than a row go on in the rows below, broken at blanks and
+// indented by four; a word longer than a row is broken after a slash. Every
+// row of an error stands out in reverse video as far as its text goes.
+TEST(ReportResults, LongMessagesBreakBetweenWords) {
+    const std::string tail = ": No such file or directory";
+    const std::string lead = "  The report could not be printed to ";
+    const std::string deep = "/var/spool/a-rather-long-folder-name/for-printing/under-another-long-folder/";
+    struct Row {
+        const char* what;
+        std::string printer;
+        std::vector<std::string> rows;
+    } rows[] = {
+        {"fits in one row", "/dev/lp0", {lead + "/dev/lp0" + tail}},
+        {"exactly 80 columns", "/var/spool/lp0.x", {lead + "/var/spool/lp0.x" + tail}},
+        {"one column too many", "/var/spool/lp0.xy", {lead + "/var/spool/lp0.xy: No such file or", "    directory"}},
+        {"the path goes on in the next row", "/var/spool/printing/offline/office-printer-2.prn",
+         {"  The report could not be printed to",
+          "    /var/spool/printing/offline/office-printer-2.prn: No such file or directory"}},
+        {"a path longer than a row", deep + "LPT1.PRN",
+         {"  The report could not be printed to",
+          "    /var/spool/a-rather-long-folder-name/for-printing/under-another-long-folder/",
+          "    LPT1.PRN: No such file or directory"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Case c = makeCase({0, 30});
+        c.bridge.outputFileName = "NUL           ";
+        c.timing.reportFileName = c.bridge.outputFileName;
+        Sequence s;
+        s.h.backend.press("y");
+        reportResults(s.con, s.h.os, platform::PrinterTarget{platform::PrinterTarget::Kind::File, r.printer},
+                      c.inputs(), c.timing);
+        int first = screenRowStarting(s.h, lead);
+        ASSERT_GT(first, 0);
+        for (size_t k = 0; k < r.rows.size(); ++k) {
+            const std::string& want = r.rows[k];
+            ASSERT_LE(want.size(), 80u);
+            int row = first + int(k);
+            EXPECT_EQ(s.h.row(row), padded(want)) << k;
+            for (int col = 1; col <= int(want.size()); ++col)
+                ASSERT_EQ(s.h.pc.text().at(row, col).attr, platform::makeAttr(0, 7)) << k << ", column " << col;
+            if (want.size() < 80) {
+                EXPECT_EQ(s.h.pc.text().at(row, int(want.size()) + 1).attr, 0x07) << k;
+            }
+        }
+        EXPECT_EQ(s.h.row(first + int(r.rows.size())), padded(""));
+    }
+}
+
+TEST(ReportResults, TheCopyWentToALongPlaceReadsWell) {
+    Case c = makeCase({0, 30});
+    Sequence s;
+    const std::string printer = "printed-copies-of-the-county-road-17-bridge-reports-for-the-archive.PRN";
+    s.h.os.addFile(printer, "");
+    s.h.backend.press("y");
+    reportResults(s.con, s.h.os, platform::PrinterTarget{platform::PrinterTarget::Kind::File, printer}, c.inputs(),
+                  c.timing);
+    int row = screenRowStarting(s.h, "  The printed copy went to");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(s.h.row(row), padded("  The printed copy went to"));
+    EXPECT_EQ(s.h.row(row + 1), padded("    " + printer + "."));
+    EXPECT_EQ(s.h.pc.text().at(row, 3).attr, 0x07);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ PassOutcome runCase(Program& p) {
     if (!fillForm(p)) return PassOutcome::Leave;
 
     auto outcome = progress::runAnalysis(p.con, p.clock, p.bridge, p.start.coprocessorType, p.spans, p.env,
-                                         p.grid, p.timing);
+                                         p.grid, p.timing, p.engine);
     if (outcome != analysis::AnalysisOutcome::Completed) {
         // Off the bridge (or a grid the checks should have refused): nothing
         // was accumulated; any key returns to the menu.

@@ -3,6 +3,7 @@
 // the machine it runs on: the Os, the settings read at start and the clock.
 #pragma once
 
+#include "analysis/engine.h"
 #include "analysis/envelopes.h"
 #include "analysis/timing.h"
 #include "bridge/bridgedata.h"
@@ -17,7 +18,9 @@ namespace startup {
 
 struct Program {
     Program(platform::Pc& pc, platform::Os& os, const platform::Settings& settings, platform::Clock& clock)
-        : con(pc), os(os), settings(settings), clock(clock) {}
+        : con(pc), os(os), settings(settings), clock(clock) {
+        engine.threads = platform::analysisThreads(settings);
+    }
     console::Console con;
     platform::Os& os;
     platform::Settings settings;
@@ -29,6 +32,7 @@ struct Program {
     analysis::Envelopes env;
     analysis::GridState grid;
     analysis::Timing timing;
+    analysis::EngineOptions engine;  // from the settings (BEAMROLL_THREADS)
 };
 
 }  // namespace startup

@@ -40,4 +40,10 @@ CursorLook cursorLookOf(const Cursor& cursor) {
     return look;
 }
 
+std::vector<int> visibilitySteps(int from, int to) {
+    if (from == to) return {};
+    if (to == 2 && from != 1) return {1, 2};
+    return {to};
+}
+
 }  // namespace platform

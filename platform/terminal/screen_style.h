@@ -6,6 +6,8 @@
 // bright as colour + 8; one of 8 colours shows it bold.
 #pragma once
 
+#include <vector>
+
 #include "platform/pc.h"
 
 namespace platform {
@@ -30,5 +32,12 @@ struct CursorLook {
     int style = 4;
 };
 CursorLook cursorLookOf(const Cursor& cursor);
+
+// The curs_set calls that take the cursor from visibility `from` (-1 when
+// not known) to `to`. Showing always goes through the normal cursor (cnorm)
+// first: that is what makes a hidden cursor visible in every terminfo entry,
+// while the very visible one (cvvis) in some entries only changes the blink
+// (tmux's and screen's `ESC [ 34 l` leaves a hidden cursor hidden).
+std::vector<int> visibilitySteps(int from, int to);
 
 }  // namespace platform

@@ -2,6 +2,11 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 namespace platform {
 namespace {
@@ -51,6 +56,65 @@ TEST(ScreenStyle, CursorShapes) {
         EXPECT_EQ(look.visibility, c.visibility) << c.name;
         if (c.visibility > 0) {
             EXPECT_EQ(look.style, c.style) << c.name;
+        }
+    }
+}
+
+TEST(CursorVisibility, ShowingGoesThroughTheNormalCursor) {
+    struct Case {
+        int from, to;
+        std::vector<int> steps;
+    } cases[] = {
+        {0, 2, {1, 2}}, {-1, 2, {1, 2}}, {1, 2, {2}}, {2, 0, {0}}, {0, 1, {1}},
+        {2, 1, {1}},    {1, 0, {0}},     {2, 2, {}},  {0, 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(visibilitySteps(c.from, c.to), c.steps) << c.from << " -> " << c.to;
+}
+
+// With the terminfo entries a user can meet: the form shows the very visible
+// cursor, the analysis hides it, the next form shows it again. What reaches
+// the terminal after the hiding must hold the entry's cnorm (which shows the
+// cursor in each of them), and any cvvis after it.
+TEST(CursorVisibility, TheNextFormShowsTheCursorInEveryTerminal) {
+    for (const char* term : {"tmux-256color", "screen", "screen-256color", "xterm-256color", "linux", "vt220"}) {
+        char path[] = "/tmp/beamroll-cursor-XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        FILE* out = fdopen(fd, "w+");
+        FILE* in = std::fopen("/dev/null", "r");
+        SCREEN* screen = newterm(term, out, in);
+        ASSERT_NE(screen, nullptr) << term;
+        set_term(screen);
+        const std::string cnorm = tigetstr("cnorm") && tigetstr("cnorm") != (char*)-1 ? tigetstr("cnorm") : "";
+        const char* vv = tigetstr("cvvis");
+        const std::string cvvis = vv && vv != (char*)-1 ? vv : "";
+        ASSERT_FALSE(cnorm.empty()) << term;
+        int shown = 1;  // curses starts with the normal cursor
+        auto change = [&](int to) {
+            for (int step : visibilitySteps(shown, to)) {
+                if (curs_set(step) == ERR) break;
+                shown = step;
+            }
+        };
+        change(2);  // the first form
+        change(0);  // the analysis
+        std::fflush(out);
+        off_t hidden = lseek(fd, 0, SEEK_END);
+        change(2);  // the second form
+        std::fflush(out);
+        off_t end = lseek(fd, 0, SEEK_END);
+        std::string after(size_t(end - hidden), '\0');
+        ASSERT_EQ(pread(fd, after.data(), after.size(), hidden), ssize_t(after.size())) << term;
+        endwin();
+        delscreen(screen);
+        std::fclose(in);
+        std::fclose(out);
+        unlink(path);
+        size_t normal = after.find(cnorm);
+        EXPECT_NE(normal, std::string::npos) << term << ": " << after;
+        EXPECT_NE(after.find("\x1b[?25h"), std::string::npos) << term;
+        if (!cvvis.empty() && normal != std::string::npos) {
+            EXPECT_NE(after.find(cvvis, normal), std::string::npos) << term;
         }
     }
 }

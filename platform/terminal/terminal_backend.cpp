@@ -23,6 +23,8 @@
 #include "platform/settings.h"
 #include "platform/terminal/key_decode.h"
 #include "platform/terminal/screen_style.h"
+#include "platform/terminal/sixel.h"
+#include "platform/terminal/terminal_query.h"
 
 namespace platform {
 
@@ -45,39 +47,35 @@ const char* capability(const char* name) {
     return (s == nullptr || s == reinterpret_cast<const char*>(-1)) ? nullptr : s;
 }
 
-// The terminal's reply to ESC [ c, waited for at most timeoutMs.
-std::string askDeviceAttributes(int timeoutMs) {
-    std::string reply;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return reply;
+// Asks the terminal about itself (terminal_query.h) and waits at most
+// timeoutMs for the answers; what else arrives meanwhile goes to `typed`.
+TerminalAnswers askTerminal(bool askCursorStyle, int timeoutMs, std::string& typed) {
+    std::string input;
     termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return reply;
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return {};
     termios quiet = saved;
     quiet.c_lflag &= ~tcflag_t(ICANON | ECHO);
     quiet.c_cc[VMIN] = 0;
     quiet.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    writeAll("\033[c");
+    writeAll(terminalQueries(askCursorStyle));
+    TerminalAnswers answers;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{STDIN_FILENO, POLLIN, 0};
         if (poll(&p, 1, int(left.count())) <= 0) break;
-        char buf[64];
+        char buf[256];
         ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
         if (n <= 0) break;
-        reply.append(buf, size_t(n));
-        size_t q = reply.find("[?");
-        if (q != std::string::npos && reply.find('c', q) != std::string::npos) break;
+        input.append(buf, size_t(n));
+        typed.clear();
+        answers = readTerminalAnswers(input, typed);
+        if (answers.complete) break;
     }
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return reply;
-}
-
-bool wantSixel(const Settings& settings) {
-    if (settings.pixels == "sixel") return true;
-    if (settings.pixels == "braille") return false;
-    return deviceAttributesListSixel(askDeviceAttributes(200));
+    return answers;
 }
 
 // Unicode glyphs need a UTF-8 locale; fall back to C.UTF-8 when the user's is not.
@@ -135,7 +133,6 @@ bool isBlank(Cell c) { return (c.ch == ' ' || c.ch == 0 || c.ch == 255) && (c.at
 
 TerminalBackend::TerminalBackend(const Settings& settings) {
     chooseLocale();
-    sixel_ = wantSixel(settings);
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "BEAMROLL is interactive: its input and output must be a terminal.\n");
         std::exit(1);
@@ -168,6 +165,34 @@ TerminalBackend::TerminalBackend(const Settings& settings) {
     drawn_ = shown_;
     active = this;
     installHandlers();
+    askAboutTerminal(settings);
+}
+
+// Once, before anything is drawn: sixel or not, the cell's pixels, and how
+// the cursor's shape is set. Keys typed meanwhile go back to the keyboard.
+void TerminalBackend::askAboutTerminal(const Settings& settings) {
+    const char* ss = capability("Ss");
+    if (ss) shapeFormat_ = ss;
+    const std::string term = settings.term ? *settings.term : std::string(termname());
+    std::string typed;
+    answers_ = askTerminal(mayAskCursorStyle(term), 400, typed);
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+    if (settings.pixels == "sixel") sixel_ = true;
+    else if (settings.pixels == "braille") sixel_ = false;
+    else sixel_ = answers_.sixel;
+    // The shape the user had, or the terminal's own default.
+    restoreShape_ = shapeSequence(answers_.cursorStyle >= 0 ? answers_.cursorStyle : 0);
+}
+
+// DECSCUSR through terminfo's Ss, or as the terminal answered it; "" where
+// the terminal has no shape control.
+std::string TerminalBackend::shapeSequence(int style) const {
+    if (!shapeFormat_.empty()) {
+        const char* s = tiparm(shapeFormat_.c_str(), style);
+        return s ? std::string(s) : std::string();
+    }
+    if (answers_.cursorStyle >= 0) return "\033[" + std::to_string(style) + " q";
+    return "";
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -178,9 +203,7 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::restore(bool leaveScreen) {
     if (!open_) return;
     open_ = false;
-    if (cursorStyled_) {
-        if (const char* reset = capability("Se")) writeAll(reset);
-    }
+    if (shapeSent_) writeAll(restoreShape_);
     curs_set(1);
     endwin();
     if (leaveScreen) writeFinalScreen();
@@ -263,6 +286,13 @@ void TerminalBackend::drawCell(int row, int column, Cell cell) {
     mvadd_wch(row, column, &cc);  // the bottom right cell reports ERR but is written
 }
 
+void TerminalBackend::setVisibility(int visibility) {
+    for (int step : visibilitySteps(cursorVisibility_, visibility)) {
+        if (curs_set(step) == ERR) break;  // no very visible cursor: the normal one stays
+        cursorVisibility_ = step;
+    }
+}
+
 void TerminalBackend::placeCursor() {
     Cursor c = shownCursor_;
     // Just past column 80 the next character goes to column 1 of the next row.
@@ -274,15 +304,17 @@ void TerminalBackend::placeCursor() {
     bool inside = c.row >= 1 && c.row <= shownRows_ && c.column >= 1 && c.column <= kColumns;
     if (!inside) look.visibility = 0;
     if (look.visibility != cursorVisibility_) {
-        if (curs_set(look.visibility) == ERR && look.visibility == 2) curs_set(1);
-        cursorVisibility_ = look.visibility;
+        int before = cursorVisibility_;
+        setVisibility(look.visibility);
+        if (cursorVisibility_ != before) cursorStyle_ = -1;  // cnorm and cvvis may set a shape of their own
     }
     if (look.visibility > 0) move(c.row - 1, c.column - 1);
     refresh();
     if (look.visibility > 0 && look.style != cursorStyle_) {
-        if (const char* ss = capability("Ss")) {
-            writeAll(tiparm(ss, look.style));
-            cursorStyled_ = true;
+        std::string shape = shapeSequence(look.style);
+        if (!shape.empty()) {
+            writeAll(shape);
+            shapeSent_ = true;
         }
         cursorStyle_ = look.style;
     }
@@ -312,8 +344,7 @@ void TerminalBackend::showSizeMessage() {
         line += (line.empty() ? "" : " ") + word;
     }
     if (!line.empty() && row < LINES) mvaddnstr(row, 0, line.c_str(), width);
-    curs_set(0);
-    cursorVisibility_ = 0;
+    setVisibility(0);
     refresh();
 }
 
@@ -350,7 +381,8 @@ void TerminalBackend::redrawAll() {
 
 void TerminalBackend::presentGraphics(const GraphicsScreen& screen) {
     if (!open_) return;
-    picture_ = bitmapOf(screen);
+    picture_ = pictureOf(screen);
+    pixels_ = bitmapOf(screen);
     if (!graphicsShown_) clearok(curscr, TRUE);
     graphicsShown_ = true;
     drawnValid_ = false;
@@ -360,39 +392,78 @@ void TerminalBackend::presentGraphics(const GraphicsScreen& screen) {
 }
 
 void TerminalBackend::drawGraphics() {
-    if (cursorVisibility_ != 0) {
-        curs_set(0);
-        cursorVisibility_ = 0;
-    }
+    setVisibility(0);
     if (sixel_) drawSixel();
     else drawBraille();
 }
 
+namespace {
+
+// Width / height of a terminal cell from the window's pixels; 0.5 when the
+// terminal does not say.
+double cellAspectOf(const winsize& ws) {
+    if (ws.ws_xpixel == 0 || ws.ws_ypixel == 0 || ws.ws_col == 0 || ws.ws_row == 0) return 0.5;
+    return (double(ws.ws_xpixel) / ws.ws_col) / (double(ws.ws_ypixel) / ws.ws_row);
+}
+
+}  // namespace
+
 void TerminalBackend::drawBraille() {
-    std::vector<std::string> rows = brailleRows(picture_, COLS, LINES);
-    short pair = colours_ >= 8 ? pairOf(cursesColourOf(7), cursesColourOf(0)) : 0;
-    attrset(COLOR_PAIR(pair));
-    for (int r = 0; r < int(rows.size()); ++r) mvaddstr(r, 0, rows[r].c_str());
-    attrset(A_NORMAL);
+    winsize ws{};
+    ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
+    SymbolFrame frame = symbolFrame(picture_, COLS, LINES, cellAspectOf(ws));
+    erase();
+    for (int r = 0; r < frame.rows; ++r)
+        for (int c = 0; c < frame.columns; ++c) {
+            const SymbolCell& cell = frame.at(c, r);
+            wchar_t glyph[2] = {wchar_t(cell.ch), 0};
+            attr_t attrs = A_NORMAL;
+            short pair = 0;
+            if (colours_ >= 8) {
+                CellLook look = cellLookOf(cell.attr, colours_);
+                pair = pairOf(look.foreground, look.background);
+                if (look.bold) attrs |= A_BOLD;
+            }
+            cchar_t cc;
+            setcchar(&cc, glyph, attrs, pair, nullptr);
+            mvadd_wch(r, c, &cc);  // the bottom right cell reports ERR but is written
+        }
     refresh();
 }
 
-void TerminalBackend::drawSixel() {
-    // The PC's screen shows its pixels at 4:3 whatever their count; fit that
-    // into the window's pixels, leaving the last text row free so that the
-    // image never scrolls the terminal.
+// The cell's pixels: from the window's size where the terminal tells it
+// (TIOCGWINSZ, which follows a resize), else from its answers at start-up.
+void TerminalBackend::cellPixels(int& width, int& height) const {
     winsize ws{};
     ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
-    int cellH = (ws.ws_ypixel > 0 && ws.ws_row > 0) ? ws.ws_ypixel / ws.ws_row : 16;
-    int availW = ws.ws_xpixel > 0 ? ws.ws_xpixel : COLS * 8;
-    int availH = (ws.ws_ypixel > 0 ? ws.ws_ypixel : LINES * 16) - cellH;
-    double w = picture_.width, h = picture_.width * 3.0 / 4.0;
-    double f = std::min(availW / w, availH / h);
-    if (f >= 1) f = std::floor(f);
-    int outW = std::max(1, int(w * f)), outH = std::max(1, int(h * f));
+    width = height = 0;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        width = ws.ws_xpixel / ws.ws_col;
+        height = ws.ws_ypixel / ws.ws_row;
+    } else if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
+        width = answers_.cellWidth;
+        height = answers_.cellHeight;
+    } else if (answers_.areaWidth > 0 && answers_.areaHeight > 0) {
+        width = answers_.areaWidth / std::max(COLS, 1);
+        height = answers_.areaHeight / std::max(LINES, 1);
+    }
+    if (width <= 0 || height <= 0) {
+        width = 8;
+        height = 16;
+    }
+}
+
+void TerminalBackend::drawSixel() {
+    // The PC's screen shows its pixels at 4:3 whatever their count: the
+    // largest such picture, centred in the text area on black.
+    int cellW = 0, cellH = 0;
+    cellPixels(cellW, cellH);
+    Bitmap frame = sixelFrame(pixels_, cellW * COLS, cellH * LINES);
     erase();
     refresh();
-    writeAll("\033[H" + sixelOf(resampleOr(picture_, outW, outH)));
+    // Sixel display mode (DECSDM) draws the image from the top-left corner
+    // without scrolling the screen, though it reaches the bottom row.
+    writeAll("\033[?80h\033[H" + sixelOf(frame) + "\033[?80l");
 }
 
 // ---- keys -------------------------------------------------------------

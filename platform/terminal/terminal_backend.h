@@ -4,8 +4,16 @@
 // screen is presented cell by cell (code page 437 byte -> Unicode, PC
 // colours -> curses colours), and only cells that changed are written. The
 // graphics screen is presented as sixel pixels where the terminal says it can
-// show them (asked once at start), else as braille dots fitted to the
-// terminal. Keys come back as the PC's key texts (key_decode.h).
+// show them, the largest 4:3 picture its window holds; else as braille
+// symbols at 4:3 with the graphics screen's text as real characters
+// (picture.h). Keys come back as the PC's key texts (key_decode.h).
+//
+// The terminal is asked once at start (terminal_query.h) for sixel, its
+// cell's pixels and its cursor shape. The cursor is shown through cnorm
+// before any cvvis, so that it reappears after being hidden in every
+// terminfo entry; its shape (block for overwrite, bar for insert, underline
+// otherwise) goes out as DECSCUSR where terminfo has Ss or the terminal
+// answered for it, and the shape the user had is given back at the end.
 //
 // The terminal is restored on every way out: destructor, exit(), SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, a fatal signal and std::terminate; a terminal
@@ -19,7 +27,8 @@
 #include <vector>
 
 #include "platform/pc.h"
-#include "platform/terminal/picture.h"
+#include "platform/picture.h"
+#include "platform/terminal/terminal_query.h"
 
 namespace platform {
 
@@ -60,6 +69,10 @@ private:
     void drawText();
     void drawCell(int row, int column, Cell cell);
     void placeCursor();
+    void setVisibility(int visibility);
+    void askAboutTerminal(const Settings& settings);
+    std::string shapeSequence(int style) const;
+    void cellPixels(int& width, int& height) const;
     void drawGraphics();
     void drawBraille();
     void drawSixel();
@@ -78,12 +91,16 @@ private:
     Cursor shownCursor_;
     bool drawnValid_ = false;
     bool graphicsShown_ = false;
-    Bitmap picture_;
+    GraphicsPicture picture_;  // for symbols
+    Bitmap pixels_;            // for sixel
     short pairs_[16][16] = {};  // curses foreground, background -> pair
     short nextPair_ = 1;
     int cursorVisibility_ = -1;
     int cursorStyle_ = -1;
-    bool cursorStyled_ = false;
+    TerminalAnswers answers_;
+    std::string shapeFormat_;   // terminfo's Ss, "" without
+    std::string restoreShape_;  // the user's shape back at the end
+    bool shapeSent_ = false;
 };
 
 }  // namespace platform

@@ -322,27 +322,42 @@ void ConsoleBackend::presentGraphics(const GraphicsScreen& screen) {
         window_->show(screen);
         return;
     }
-    picture_ = bitmapOf(screen);
+    picture_ = pictureOf(screen);
     brailleShown_ = true;
     drawnValid_ = false;
     drawBraille();
 }
 
-// The graphics screen as braille symbols over the whole console window, in
-// the PC's normal colours, with the cursor hidden.
+namespace {
+
+// Width over height of the console's character cells (0.5 when the font
+// does not say).
+double cellAspectOf(HANDLE screen) {
+    CONSOLE_FONT_INFOEX font{};
+    font.cbSize = sizeof font;
+    if (!GetCurrentConsoleFontEx(screen, FALSE, &font) || font.dwFontSize.X <= 0 || font.dwFontSize.Y <= 0)
+        return 0.5;
+    return double(font.dwFontSize.X) / double(font.dwFontSize.Y);
+}
+
+}  // namespace
+
+// The graphics screen as braille symbols over the whole console window, its
+// text as characters in the colours it was written in, the cursor hidden.
 void ConsoleBackend::drawBraille() {
     const Size w = windowSize();
     if (w.columns <= 0 || w.rows <= 0) return;
-    const std::vector<std::string> rows = brailleRows(picture_, w.columns, w.rows);
-    std::vector<CHAR_INFO> cells(size_t(w.columns));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const std::wstring text = win32::widen(rows[size_t(r)]);
-        for (int c = 0; c < w.columns; ++c) {
-            cells[size_t(c)].Char.UnicodeChar = c < int(text.size()) ? text[size_t(c)] : L' ';
-            cells[size_t(c)].Attributes = 0x07;
+    const SymbolFrame frame = symbolFrame(picture_, w.columns, w.rows, cellAspectOf(screen_));
+    std::vector<CHAR_INFO> cells(size_t(frame.columns));
+    for (int r = 0; r < frame.rows; ++r) {
+        for (int c = 0; c < frame.columns; ++c) {
+            const SymbolCell& cell = frame.at(c, r);
+            // Braille and the text's characters lie in the Basic Multilingual Plane.
+            cells[size_t(c)].Char.UnicodeChar = cell.ch <= 0xFFFF ? wchar_t(cell.ch) : L'?';
+            cells[size_t(c)].Attributes = cell.attr;
         }
-        SMALL_RECT region{0, SHORT(r), SHORT(w.columns - 1), SHORT(r)};
-        WriteConsoleOutputW(screen_, cells.data(), COORD{SHORT(w.columns), 1}, COORD{0, 0}, &region);
+        SMALL_RECT region{0, SHORT(r), SHORT(frame.columns - 1), SHORT(r)};
+        WriteConsoleOutputW(screen_, cells.data(), COORD{SHORT(frame.columns), 1}, COORD{0, 0}, &region);
     }
     CONSOLE_CURSOR_INFO hidden{1, FALSE};
     SetConsoleCursorInfo(screen_, &hidden);

@@ -24,8 +24,8 @@
 // typed into that window arrive here like console keys. Where no window can
 // open (no window station, as wine without a display) or BEAMROLL_PIXELS is
 // braille, the graphics screen is shown in the console as braille symbols
-// (platform/braille.h), fitted to the window, as on a terminal without
-// pixels.
+// with its text as characters (platform/picture.h), fitted to the window,
+// as on a terminal without pixels.
 #pragma once
 
 #include <deque>
@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/braille.h"
+#include "platform/picture.h"
 #include "platform/pc.h"
 
 namespace platform {
@@ -112,7 +112,7 @@ private:
     std::unique_ptr<GraphicsWindow> window_;
     bool windowFailed_ = false;  // none could open: braille from then on
     bool brailleShown_ = false;
-    Bitmap picture_;             // the graphics screen shown as braille
+    GraphicsPicture picture_;    // the graphics screen shown as braille
 };
 
 }  // namespace platform

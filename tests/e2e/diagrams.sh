@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The envelope diagrams of a two-span HS 20-44 case: Y shows the picture (as
-# braille in a plain terminal), a key shows the help box in the top-left
-# corner, Esc removes it, Esc leaves for a clean vehicle menu. With an MDA
-# adapter there is no graphics screen: a one-line notice instead.
+# braille in a plain terminal, its labels M, V and d as letters, the diagrams
+# apart), a key shows the help box with its lines as text, Esc removes it,
+# Esc leaves for a clean vehicle menu. With an MDA adapter there is no
+# graphics screen: a one-line notice instead.
 . "$(dirname "$0")/lib.sh"
 
 # True when the pane shows any lit braille dot.
@@ -12,20 +13,33 @@ has_braille() {
     grep -qP '[\x{2801}-\x{28FF}]' <<<"$s"
 }
 
-# True when rows 1-3, columns 1-20 (where the help box goes) show lit dots.
-corner_lit() {
-    local s line n=0
-    s=$(screen_text)
-    while IFS= read -r line && [ $n -lt 3 ]; do
-        n=$((n + 1))
-        grep -qP '[\x{2801}-\x{28FF}]' <<<"${line:0:20}" && return 0
-    done <<<"$s"
+# The help box's lines, as text.
+HELP_LINES=("Press ANY key to" "remove this message." "Then press [Esc]" "key to get to menu.")
+help_shown() { screen_text | grep -qF "${HELP_LINES[0]}"; }
+help_hidden() { ! screen_text | grep -qF -e "${HELP_LINES[0]}" -e "${HELP_LINES[1]}"; }
+
+# row_of TEXT: the first row (1-based) that holds TEXT, or 0.
+row_of() { screen_text | grep -nF -- "$1" | head -1 | cut -d: -f1 || echo 0; }
+
+# label_row L: the row that begins with the label L left of the picture and
+# ends with it right of it, with lit braille between; fails when there is none.
+label_row() {
+    screen_text | grep -nP "^\s*$1[\x{2800}-\x{28FF}]*[\x{2801}-\x{28FF}][\x{2800}-\x{28FF}]*$1\s*\$" |
+        head -1 | cut -d: -f1
+}
+
+# blank_between A B: a row of the picture strictly between rows A and B with
+# no lit dot.
+blank_between() {
+    local r
+    for ((r = $1 + 1; r < $2; r++)); do
+        screen_row "$r" | grep -qxP '\s*\x{2800}+\s*' && return 0
+    done
     return 1
 }
 
 # until_true CMD [seconds]: waits until CMD succeeds.
 until_true() { poll_until "${2:-10}" "$1" $1; }
-corner_blank() { ! corner_lit; }
 no_braille() { ! has_braille; }
 
 # From the start to the graphics question: notice, about, HS 20-44, spans of
@@ -50,13 +64,28 @@ run_case_to_graphics_question
 keys y
 until_true has_braille
 sleep 0.5
-corner_blank || fail "the picture shows something in the help box's corner"
+help_hidden || fail "the help box shows before a key"
 picture=$(screen_text)
 
+# The labels as the letters themselves, left and right of each diagram, in
+# order down the screen, with a blank symbol row between the diagrams.
+m=$(label_row M) v=$(label_row V) d=$(label_row d)
+[ -n "$m" ] && [ -n "$v" ] && [ -n "$d" ] || fail "labels M, V, d not found as text (rows [$m] [$v] [$d])"
+[ "$m" -lt "$v" ] && [ "$v" -lt "$d" ] || fail "labels out of order: M $m, V $v, d $d"
+blank_between "$m" "$v" || fail "moment and shear diagrams touch (rows $m-$v)"
+blank_between "$v" "$d" || fail "shear and deflection diagrams touch (rows $v-$d)"
+
+# A key shows the help box: its four lines read as text, one under the other.
 keys x
-until_true corner_lit
+until_true help_shown
+previous=0
+for line in "${HELP_LINES[@]}"; do
+    r=$(row_of "$line")
+    [ "$r" -gt "$previous" ] || fail "help line [$line] at row $r, not below row $previous"
+    previous=$r
+done
 keys Escape          # only removes the box
-until_true corner_blank
+until_true help_hidden
 sleep 0.5
 has_braille || fail "the picture went away with the help box"
 [ "$(screen_text)" = "$picture" ] || fail "the picture differs after the help box"

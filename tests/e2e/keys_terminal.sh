@@ -43,15 +43,17 @@ expect_line "#2: 99"
 screen_text | grep -qF "Please enlarge" && fail "message left on the screen"
 echo "ok: small window"
 
-# Braille picture: a frame and one-pixel lines through the middle; a key
-# brings back the text screen, with no dot left over.
+# Braille picture: a frame and one-pixel lines through the middle, at the
+# PC screen's 4:3 (67 of 80 columns for 25 rows of cells twice as tall as
+# wide), centred; a key brings back the text screen, with no dot left over.
 start_keytest tmux-256color --picture
 wait_for "⣀"
 top=$(screen_row 1)
-[ "${#top}" -eq 80 ] || fail "picture row 1 is ${#top} characters wide"
-printf '%s' "$top" | grep -qxP '[\x{2801}-\x{28FF}]+' || fail "frame top has gaps: $top"
+printf '%s' "$top" | grep -qxP ' {6}[\x{2801}-\x{28FF}]{67}' || fail "frame top is not 67 lit cells from column 7: $top"
 middle=$(screen_row 13)
-printf '%s' "$middle" | grep -qxP '[\x{2801}-\x{28FF}]+' || fail "middle line has gaps: $middle"
+printf '%s' "$middle" | grep -qxP ' {6}[\x{2801}-\x{28FF}]{67}' || fail "middle line has gaps: $middle"
+bottom=$(screen_row 25)
+printf '%s' "$bottom" | grep -qxP ' {6}[\x{2801}-\x{28FF}]{67}' || fail "frame bottom is not on row 25: $bottom"
 keys x
 expect_line " BEAMROLL key test: every key as its codes; q twice ends"
 keys y

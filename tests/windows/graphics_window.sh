@@ -73,6 +73,7 @@ echo "ok: graphics window"
 # The console backend: console in tmux, its graphics window on the display.
 KEYTEST="$BUILD_DIR/platform/win32/beamroll-keytest.exe"
 cat >"$E2E_DIR/run.sh" <<RUN
+$TTY_FOR_WINE
 env DISPLAY=$display $(printf %q "$WINE_RUN") $(printf %q "$KEYTEST") --picture
 echo "[exited \$?]"
 sleep 30
@@ -106,6 +107,7 @@ echo "ok: console backend with its graphics window"
 EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
 cat >"$E2E_DIR/run.sh" <<RUN
 cd $(printf %q "$E2E_DIR")
+$TTY_FOR_WINE
 env DISPLAY=$display $(printf %q "$WINE_RUN") $(printf %q "$EXE")
 echo "[exited \$?]"
 sleep 30

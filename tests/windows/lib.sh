@@ -16,13 +16,21 @@ wine_command() {
     printf ' %q' "$@"
 }
 
+# The pane's terminal as wine's console sets it when it takes over (no CR
+# to LF, no line mode, no echo), from the start: a key typed before wine has
+# set it (a loaded machine) arrives as typed, Enter as CR, not as LF.
+TTY_FOR_WINE="stty -icrnl -icanon -echo 2>/dev/null"
+
 # The pane's script: the program in the current directory, then
 # "[exited STATUS]", and the pane stays open.
 write_run_script() {
     cat >"$E2E_DIR/run.sh" <<RUN
 cd $(printf %q "$PWD")
+$TTY_FOR_WINE
 $(wine_command "$@")
-echo "[exited \$?]"
+status=\$?
+stty sane 2>/dev/null
+echo "[exited \$status]"
 sleep 30
 RUN
 }

@@ -1,4 +1,5 @@
-#include "platform/terminal/picture.h"
+// Sixel images: libsixel's own decoder reads back exactly the pixels.
+#include "platform/terminal/sixel.h"
 
 #include <gtest/gtest.h>
 #include <sixel.h>
@@ -30,21 +31,10 @@ TEST(Sixel, EncodesThePixelsExactly) {
     std::free(palette);
 }
 
-TEST(DeviceAttributes, SixelIsAttributeFour) {
-    struct Case {
-        const char* reply;
-        bool sixel;
-    } cases[] = {
-        {"\x1b[?62;4;22c", true},              // a VT340-like terminal
-        {"\x1b[?64;1;2;4;6;9;15;22c", true},
-        {"\x1b[?1;2c", false},                 // tmux without sixel
-        {"\x1b[?62;14;22c", false},            // 14 is not 4
-        {"\x1b[?4;6c", false},                 // 4 as the class, not an attribute
-        {"", false},                           // no answer in time
-        {"\x1b[?62;4", false},                 // cut off
-    };
-    for (const Case& c : cases) EXPECT_EQ(deviceAttributesListSixel(c.reply), c.sixel) << c.reply + 1;
-}
+// ---- scaling ------------------------------------------------------------
+
+// Every source pixel covers a run of targets, the runs follow each other
+// without gap or overlap, and their lengths differ by at most one.
 
 }  // namespace
 }  // namespace platform

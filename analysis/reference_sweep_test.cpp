@@ -1,4 +1,4 @@
-#include "analysis/sweep.h"
+#include "analysis/reference_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -96,16 +96,18 @@ TEST(MirrorSingleSpan, CopiesTheGoverningSideWithTheFacingLeftLocation) {
     spans.maxReaction = {3, -4};
     spans.maxReactionLocation = {0.5f, 11.0f};
     mirrorSingleSpan(grid, spans, env);
+    // The mirror image of a vehicle (length 10) facing right with its front
+    // at 9 on a 2 ft bridge faces left with its reference axle at 3: -3.
     EXPECT_EQ(env.maxPositiveMoment(1), 7);
-    EXPECT_EQ(env.maxPositiveMomentLocation(1), -((10 - 9.0f) + 2));
+    EXPECT_EQ(env.maxPositiveMomentLocation(1), -3.0f);
     EXPECT_EQ(env.maxPositiveMomentLocation(3), 9.0f);
     EXPECT_EQ(env.maxPositiveMoment(2), 8);
-    EXPECT_EQ(env.maxPositiveMomentLocation(2), -((10 - 6.0f) + 2));
+    EXPECT_EQ(env.maxPositiveMomentLocation(2), -6.0f);  // the middle station: its own mirror, 6 -> -6
     // Both 0: station 0 is copied to station 4 with the location of an unloaded position.
     EXPECT_EQ(env.maxPositiveMomentLocation(0), 0.0f);
     EXPECT_EQ(env.maxPositiveMomentLocation(4), -12.0f);
     EXPECT_EQ(spans.maxReaction[0], -4);
-    EXPECT_EQ(spans.maxReactionLocation[0], -((10 - 11.0f) + 2));
+    EXPECT_EQ(spans.maxReactionLocation[0], -1.0f);  // the front at 11 mirrors to -1
 }
 
 }  // namespace
