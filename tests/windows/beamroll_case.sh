@@ -5,8 +5,8 @@
 # (a folder given with "\") and, unset, to BEAMROLL.PRN here when wine has
 # no default printer; a device name as the report's name is refused with
 # the report's message (NUL writes none); the diagrams as braille symbols
-# (no display: no window can open), the help box on a key, Esc back to the
-# menu; x ends the program.
+# with their labels as letters (no display: no window can open), the help
+# box on a key, readable, Esc back to the menu; x ends the program.
 source "$SOURCE_DIR/tests/windows/lib.sh"
 EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
 BATCH_EXE="$BUILD_DIR/batch/BEAMROLL-BATCH.EXE"
@@ -83,9 +83,16 @@ keys y
 poll_until 20 "braille symbols" has_braille
 sleep 0.5
 corner_blank || fail "the picture shows something where the help box goes"
+# The labels are letters beside the zero lines, on both sides.
+for label in M V d; do
+    screen_text | grep -qP "^ *$label[\x{2800}-\x{28FF}]+$label\$" || fail "no label $label on both sides"
+done
 picture=$(screen_text)
 keys x
 poll_until 10 "the help box" corner_lit
+for line in "Press ANY key to" "remove this message." "Then press [Esc]" "key to get to menu."; do
+    screen_has "$line" || fail "the help box does not read [$line]"
+done
 keys Escape       # only removes the box
 poll_until 10 "the help box to go" corner_blank
 sleep 0.5
