@@ -7,9 +7,13 @@
 // 20 and 30 ft (relative EI 1, 0.5 klf dead load on span 2), distribution
 // factor 1, a moving vehicle, impact Y with the default constants.
 //
+// One input in eight is also stored padded with line ends past 64 KiB (the
+// reader would skip them): such a file is refused whatever it holds.
+//
 // Properties:
 //   - the file reader and the menu's choice of 0.veh agree; a refused file
 //     always has its text, the notice naming the file;
+//   - a file above 64 KiB is refused;
 //   - an accepted file has 0 to 16 axles, spacings of at most 4 and loads of at
 //     most 6 characters, and after loading every form field is exactly its
 //     width: the axle rows hold the file's texts, the rows after them the
@@ -40,6 +44,7 @@
 namespace {
 
 constexpr int kFileChoice = 11;  // the menu's key 0: the file 0.veh
+constexpr size_t kLargestVehicleFile = 64 * 1024;
 
 std::string padded(std::string s, size_t width) {
     s.resize(std::max(s.size(), width), ' ');
@@ -134,6 +139,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file(reinterpret_cast<const char*>(data), size);
     fuzz::current() = {"vehicle_file", file};
     platform::HeadlessPc hp;
+    if (size % 8 == 5) {
+        hp.os.addFile("0.veh", file + std::string(kLargestVehicleFile + 1, '\n'));
+        entry::FormState form;
+        fillFixedFields(form);
+        std::string fault;
+        fuzz::check(entry::chooseVehicle(hp.os, form, kFileChoice, ".", fault) == entry::VehicleLoad::Faulty,
+                    "a vehicle file above 64 KiB is refused");
+        fuzz::check(fault.rfind("0.veh", 0) == 0 && fault.size() > 5, "the notice names the file and the fault", fault);
+        return 0;
+    }
     hp.os.addFile("0.veh", file);
 
     std::string readerFault;
