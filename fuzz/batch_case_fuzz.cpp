@@ -17,59 +17,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
 
-#include "batch/batch.h"
-#include "batch/fill_form.h"
+#include "fuzz/batch_glue.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/os.h"
-#include "platform/settings.h"
 
 namespace {
-
-struct BatchRun {
-    int code = 0;
-    std::string message;  // "" when the run gives none; a line per message
-    std::string escaped;  // what() of an exception that left the run, if one did
-};
-
-// Glue to beamroll-batch: what its main does for `CASE -o REPORT`, on the
-// host's operating system with the current directory `dir` for the run
-// (vehicle files and Factor.Imp are looked up there), and back to the
-// harness's own afterwards.
-BatchRun runBatch(const std::string& casePath, const std::string& reportPath, const std::string& dir) {
-    BatchRun r;
-    std::string error;
-    auto options = batch::parseArguments({casePath, "-o", reportPath}, error);
-    if (!options) {
-        r.code = batch::kUsageOrFileError;
-        r.message = error;
-        return r;
-    }
-    platform::Os& os = platform::hostOs();
-    const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (home < 0 || chdir(dir.c_str()) != 0) std::abort();
-    try {
-        r.code = batch::runCase(os, platform::readSettings(os), *options, error);
-    } catch (const std::exception& e) {
-        r.escaped = e.what();
-    }
-    if (fchdir(home) != 0) std::abort();
-    close(home);
-    if (!r.escaped.empty()) {  // main's own last resort
-        error = "the case could not be run: " + r.escaped;
-        r.code = batch::kUsageOrFileError;
-    }
-    if (r.code != batch::kDone) r.message = error;
-    return r;
-}
 
 // Finds a key repeated within one object, at any depth.
 class RepeatedKeys : public nlohmann::json_sax<nlohmann::json> {
@@ -146,21 +105,11 @@ std::vector<std::string> linesOf(const std::string& message) {
 
 constexpr size_t kFaultKinds = 5;  // the coprocessor's exception flags
 
-void setUpDirectory(const std::string& dir) {
-    fuzz::writeFile(dir, "0.veh", "\"HS 20-44\",3,0,8,14,32,14,32\r\n");
-    fuzz::writeFile(dir, "7.veh", "\"HS20LANE\",2,0,18,99,0.64\r\n");
-    fuzz::writeFile(dir, "1.veh", "\"LONG\",1,12345,8\r\n");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The same report date at every run; the PC's hardware as by default.
-    setenv("SOURCE_DATE_EPOCH", "1710408360", 1);
-    for (const char* v : {"BEAMROLL_ADAPTER", "BEAMROLL_HERCULES_DRIVER", "BEAMROLL_DOS_VERSION", "BEAMROLL_PIXELS",
-                          "BEAMROLL_PRINTER"})
-        unsetenv(v);
-    setUpDirectory(fuzz::tempDir());
+    fuzz::setBatchEnvironment();
+    fuzz::addVehicleFiles(fuzz::tempDir());
     return 0;
 }
 
@@ -173,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(dir, "case.json", bytes);
     unlink(reportPath.c_str());
 
-    const BatchRun r = runBatch(casePath, reportPath, dir);
+    const fuzz::BatchRun r = fuzz::runBatch({casePath, "-o", reportPath}, dir);
     if (std::getenv("FUZZ_SHOW_RUNS") != nullptr)  // for a look at what the seeds reach
         std::fprintf(stderr, "exit %d: %s\n", r.code, fuzz::shown(r.message).c_str());
 
