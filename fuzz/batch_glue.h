@@ -79,11 +79,14 @@ inline void addVehicleFiles(const std::string& dir) {
     writeFile(dir, "1.veh", "\"LONG\",1,12345,8\r\n");
 }
 
-// The same report date at every run, and the PC's hardware as by default.
+// The same report date at every run, the PC's hardware as by default, and
+// one thread per analysis: the results never depend on the threads, and
+// workers waiting for work beside the fuzzer only slow it down.
 inline void setBatchEnvironment() {
     setenv("SOURCE_DATE_EPOCH", "1710408360", 1);
-    for (const char* v : {"BEAMROLL_ADAPTER", "BEAMROLL_HERCULES_DRIVER", "BEAMROLL_DOS_VERSION", "BEAMROLL_PIXELS",
-                          "BEAMROLL_PRINTER", "BEAMROLL_THREADS"})
+    setenv("BEAMROLL_THREADS", "1", 1);
+    for (const char* v :
+         {"BEAMROLL_ADAPTER", "BEAMROLL_HERCULES_DRIVER", "BEAMROLL_DOS_VERSION", "BEAMROLL_PIXELS", "BEAMROLL_PRINTER"})
         unsetenv(v);
 }
 

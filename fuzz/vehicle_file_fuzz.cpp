@@ -173,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     analysis::Envelopes env;
     analysis::GridState grid;
     analysis::ProgressObserver quiet;
-    auto outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, quiet);
+    analysis::EngineOptions oneThread;  // the results never depend on the threads
+    oneThread.threads = 1;
+    auto outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, quiet, oneThread);
     fuzz::check(outcome == analysis::AnalysisOutcome::Completed, "a moving vehicle on a 50 ft bridge is analysed");
     checkResults(bridge, spans, env, grid);
 
