@@ -98,6 +98,7 @@ ExternalProject_Add(host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host_tools
   BINARY_DIR ${host_tools_dir}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DBEAMROLL_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+             -DBEAMROLL_VERSION=${PROJECT_VERSION}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${host_tools_dir}/mzstamp ${host_tools_dir}/xwd_compare ${host_tools_dir}/sumguard)
