@@ -4,10 +4,14 @@
 
 // GCC 12's AVX-512 max and min start from an undefined vector that its
 // own warning then takes for an uninitialised one.
+#if defined(__clang__)
+#include <immintrin.h>
+#else
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 
 #include "analysis/fp_flags.h"
 
@@ -95,8 +99,14 @@ void sweepFloatBlockSse2(const FloatBlock& b, const PositionTable& positions, bo
     sse2::sweepFloatBlock<f32x4>(b, positions, stationary, env);
 }
 
+// Every function from here to the matching end is compiled for AVX2
+// (clang does not know GCC's target pragma; it takes an attribute for them all).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2 {
 #include "analysis/block_kernel.inc"
 }  // namespace avx2
@@ -104,10 +114,20 @@ namespace avx2 {
 void sweepFloatBlockAvx2(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
     avx2::sweepFloatBlock<f32x8>(b, positions, stationary, env);
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+// Every function from here to the matching end is compiled for AVX512
+// (clang does not know GCC's target pragma; it takes an attribute for them all).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#endif
 namespace avx512 {
 #include "analysis/block_kernel.inc"
 }  // namespace avx512
@@ -115,7 +135,11 @@ namespace avx512 {
 void sweepFloatBlockAvx512(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
     avx512::sweepFloatBlock<f32x16>(b, positions, stationary, env);
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool cpuHas(FloatKernel kernel) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))

@@ -327,6 +327,35 @@ TEST(Analyze, AnInfiniteStiffnessRatioRaisesTheFloatingPointFlags) {
     }
 }
 
+// The coprocessor path reports every floating-point exception flag the
+// analysis raises as a maths fault, so an ordinary bridge must raise none:
+// the compiler may not add arithmetic of its own that raises one (with clang
+// that needs -ffp-exception-behavior=maytrap; its default let an optimised
+// loop raise "invalid" on this lane-loaded bridge).
+TEST(Analyze, AnOrdinaryBridgeRaisesNoFloatingPointFlag) {
+    struct {
+        std::vector<float> spans;
+        std::vector<testing::Axle> axles;
+        float laneLoad;
+    } cases[] = {
+        {{40.3f, 95.4f}, {{0, 18}}, 0.64f},
+        {{50, 301, 50}, {{0, 1.8f}}, 0.064f},
+        {{40, 60}, testing::kHS20, 0},
+        {{50}, testing::l90Vehicle(), 0},
+    };
+    for (const auto& c : cases)
+        for (int16_t coprocessorType : {int16_t{0}, int16_t{387}}) {
+            auto bridge = makeBridge(c.spans, c.axles, 1 + c.laneLoad);
+            bridge.laneLoad = c.laneLoad;
+            std::feclearexcept(FE_ALL_EXCEPT);
+            Session s;
+            ASSERT_EQ(s.run(bridge, coprocessorType), AnalysisOutcome::Completed);
+            EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW))
+                << "spans " << c.spans.size() << ", first " << c.spans[0] << ", coprocessor " << coprocessorType
+                << ", flags " << std::fetestexcept(FE_ALL_EXCEPT);
+        }
+}
+
 TEST(ResetResults, ClearsTheStationsAndSupportsOfTheRun) {
     Session s;
     ASSERT_EQ(s.run(makeBridge({30, 40}, testing::kHS20, 0.5f)), AnalysisOutcome::Completed);

@@ -1,0 +1,156 @@
+// Fuzz harness: a beamroll-batch case file through the whole run, as
+// `beamroll-batch CASE.json -o REPORT` in a directory of the harness's own
+// that holds the vehicle files 0.veh (HS 20-44 on one line), 7.veh (a lane
+// load) and 1.veh (faulty: a spacing too long).
+//
+// Input: the bytes of the case file.
+//
+// Properties:
+//   - the exit code is 0, 1, 2 or 3; nothing escapes the run as an exception;
+//   - exit 0 and 3 (maths faults) write the report to REPORT, ending in CR LF;
+//     1 and 2 write nothing;
+//   - exit 0 gives no message; 1 and 2 exactly one line, 3 one line per kind
+//     of maths fault; no line is empty, holds control characters or is long
+//     (F3 for the texts of the case file it quotes);
+//   - a case file with a key repeated in one object is refused with exit 2 (F7).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fuzz/batch_glue.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+// Finds a key repeated within one object, at any depth.
+class RepeatedKeys : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool found = false;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (!keys_.back().insert(k).second) found = true;
+        return true;
+    }
+    bool end_object() override {
+        keys_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    std::vector<std::set<std::string>> keys_;
+};
+
+bool hasRepeatedKey(const std::string& bytes) {
+    RepeatedKeys sax;
+    return nlohmann::json::sax_parse(bytes, &sax) && sax.found;
+}
+
+bool hasControlCharacter(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+    return false;
+}
+
+// F3: the two messages that quote a text of the case file as it stands.
+bool quotesCaseTextRaw(const std::string& message) {
+    return message.find(": unknown key \"") != std::string::npos || message.rfind("unknown vehicle \"", 0) == 0;
+}
+
+constexpr size_t kLongestMessage = 300;
+
+// Each line of the message: not empty, no control characters, short; F3
+// for the texts of the case file it quotes.
+void checkMessageLine(const std::string& line) {
+    const bool clean = !line.empty() && !hasControlCharacter(line);
+    const bool shortEnough = line.size() <= kLongestMessage;
+    if (!(clean && shortEnough) && quotesCaseTextRaw(line) &&
+        fuzz::knownOpen("F3", "a case file text is quoted raw in the message"))
+        return;
+    fuzz::check(clean, "a message line without control characters", fuzz::shown(line));
+    fuzz::check(shortEnough, "the message is short", std::to_string(line.size()) + " bytes: " + fuzz::shown(line));
+}
+
+// The lines of a message; a line end of any kind splits it.
+std::vector<std::string> linesOf(const std::string& message) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = message.find_first_of("\r\n", start);
+        lines.push_back(message.substr(start, end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}
+
+constexpr size_t kFaultKinds = 5;  // the coprocessor's exception flags
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::setBatchEnvironment();
+    fuzz::addVehicleFiles(fuzz::tempDir());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    fuzz::current() = {"batch_case", bytes};
+    const std::string& dir = fuzz::tempDir();
+    const std::string casePath = dir + "/case.json";
+    const std::string reportPath = dir + "/report.out";
+    fuzz::writeFile(dir, "case.json", bytes);
+    unlink(reportPath.c_str());
+
+    const fuzz::BatchRun r = fuzz::runBatch({casePath, "-o", reportPath}, dir);
+    if (std::getenv("FUZZ_SHOW_RUNS") != nullptr)  // for a look at what the seeds reach
+        std::fprintf(stderr, "exit %d: %s\n", r.code, fuzz::shown(r.message).c_str());
+
+    fuzz::check(r.escaped.empty(), "nothing escapes the run as an exception", fuzz::shown(r.escaped));
+    fuzz::check(r.code >= 0 && r.code <= 3, "the exit code is 0, 1, 2 or 3", std::to_string(r.code));
+    const bool reportWritten = fuzz::fileExists(reportPath);
+    const std::string exit = "exit " + std::to_string(r.code);
+    if (r.code == batch::kDone || r.code == batch::kMathsFault) {
+        fuzz::check(reportWritten, "exit 0 and 3 write the report", exit);
+        const std::string report = fuzz::readFile(reportPath);
+        fuzz::check(report.size() >= 2 && report.compare(report.size() - 2, 2, "\r\n") == 0,
+                    "the report is complete: it ends with CR LF", exit);
+    } else {
+        fuzz::check(!reportWritten, "a run that fails writes nothing", exit);
+    }
+    if (r.code == batch::kDone) {
+        fuzz::check(r.message.empty(), "exit 0 gives no message", fuzz::shown(r.message));
+    } else {
+        fuzz::check(!r.message.empty(), "a run that does not end with exit 0 says why", exit);
+        const std::vector<std::string> lines = linesOf(r.message);
+        // Exit 3 names each kind of maths fault on a line of its own; any other exit has one message.
+        const size_t most = r.code == batch::kMathsFault ? kFaultKinds : 1;
+        fuzz::check(lines.size() <= most, "exactly one line of message (exit 3: one per fault kind)",
+                    exit + ": " + fuzz::shown(r.message));
+        for (const std::string& line : lines) checkMessageLine(line);
+    }
+    if (hasRepeatedKey(bytes) && r.code != batch::kUsageOrFileError &&
+        !fuzz::knownOpen("F7", "a repeated key is accepted"))
+        fuzz::fail("a case file with a repeated key is refused with exit 2", exit);
+    return 0;
+}

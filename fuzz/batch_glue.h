@@ -1,0 +1,93 @@
+// The batch harnesses' one door to beamroll-batch: what its main does with a
+// command line, on the host's operating system, in a directory of the
+// harness's own. Kept in one place so that a change of the batch room's
+// calls is adapted here only.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/batch.h"
+#include "batch/fill_form.h"
+#include "batch/many.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/os.h"
+#include "platform/settings.h"
+
+namespace fuzz {
+
+// The host's Os with standard error kept for the harness instead of shown.
+class QuietOs : public platform::OsWrapper {
+public:
+    QuietOs() : OsWrapper(platform::hostOs()) {}
+    platform::Status writeStandardError(std::string_view bytes) override {
+        standardError.append(bytes);
+        return platform::Status::success();
+    }
+    bool standardErrorIsTerminal() override { return false; }
+    std::string standardError;
+};
+
+struct BatchRun {
+    int code = 0;
+    std::string message;        // the run's message ("" for none); a line per message
+    std::string standardError;  // what a run of many cases wrote there
+    std::string escaped;        // what() of an exception that left the run, if one did
+};
+
+// beamroll-batch ARGS with `dir` as the current directory (vehicle files and
+// Factor.Imp are looked up there), and back to the harness's own afterwards.
+inline BatchRun runBatch(const std::vector<std::string>& args, const std::string& dir) {
+    BatchRun r;
+    QuietOs os;
+    const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (home < 0 || chdir(dir.c_str()) != 0) std::abort();
+    std::string error;
+    try {
+        if (batch::asksForManyCases(os, args)) {
+            auto many = batch::parseManyArguments(args, error);
+            r.code = many ? batch::runManyCases(os, platform::readSettings(os), *many, error)
+                          : batch::kUsageOrFileError;
+        } else if (auto options = batch::parseArguments(args, error)) {
+            r.code = batch::runCase(os, platform::readSettings(os), *options, error);
+        } else {
+            r.code = batch::kUsageOrFileError;
+        }
+    } catch (const std::exception& e) {
+        r.escaped = e.what();
+        error = "the case could not be run: " + r.escaped;  // main's own last resort
+        r.code = batch::kUsageOrFileError;
+    }
+    if (fchdir(home) != 0) std::abort();
+    close(home);
+    r.message = r.code == batch::kDone ? "" : error;
+    r.standardError = os.standardError;
+    return r;
+}
+
+// The harnesses' fixed vehicle files: 0.veh (HS 20-44 on one line), 7.veh (a
+// lane load) and 1.veh (faulty: a spacing too long).
+inline void addVehicleFiles(const std::string& dir) {
+    writeFile(dir, "0.veh", "\"HS 20-44\",3,0,8,14,32,14,32\r\n");
+    writeFile(dir, "7.veh", "\"HS20LANE\",2,0,18,99,0.64\r\n");
+    writeFile(dir, "1.veh", "\"LONG\",1,12345,8\r\n");
+}
+
+// The same report date at every run, the PC's hardware as by default, and
+// one thread per analysis: the results never depend on the threads, and
+// workers waiting for work beside the fuzzer only slow it down.
+inline void setBatchEnvironment() {
+    setenv("SOURCE_DATE_EPOCH", "1710408360", 1);
+    setenv("BEAMROLL_THREADS", "1", 1);
+    for (const char* v :
+         {"BEAMROLL_ADAPTER", "BEAMROLL_HERCULES_DRIVER", "BEAMROLL_DOS_VERSION", "BEAMROLL_PIXELS", "BEAMROLL_PRINTER"})
+        unsetenv(v);
+}
+
+}  // namespace fuzz
