@@ -100,6 +100,24 @@ keys q q
 wait_for "[exited 0]" 20
 echo "ok: console backend with its graphics window"
 
+# BEAMROLL_PIXELS=braille: the graphics screen in the console, no window,
+# although a display is there.
+cat >"$E2E_DIR/run.sh" <<RUN
+$TTY_FOR_WINE
+env DISPLAY=$display BEAMROLL_PIXELS=braille $(printf %q "$WINE_RUN") $(printf %q "$KEYTEST") --picture
+echo "[exited \$?]"
+sleep 30
+RUN
+start_program "bash $E2E_DIR/run.sh"
+poll_until 30 "braille symbols in the console" eval 'screen_text | grep -qP "[\x{2801}-\x{28FF}]"'
+screen_has "BEAMROLL key test" || fail "the picture's text is not in the console"
+[ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] || fail "a window opened with BEAMROLL_PIXELS=braille"
+keys a
+expect_line "picture: 97"
+keys q q
+wait_for "[exited 0]" 20
+echo "ok: BEAMROLL_PIXELS=braille keeps the graphics screen in the console"
+
 # BEAMROLL.EXE itself: a case's diagrams open in the window, its screenshot
 # is exactly the --png picture BEAMROLL-BATCH.EXE draws of the same case, a
 # key typed into the window shows the help box there, Esc removes it, Esc
