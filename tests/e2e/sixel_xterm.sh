@@ -101,7 +101,9 @@ run_case() {
         -e sh -c "cd '$E2E_DIR' && exec '$BEAMROLL'" 2>/dev/null &
     XTERM=$!
     WINDOW=
-    for _ in $(seq 100); do
+    # Up to 30 s: on a loaded machine (two cores, the sanitized build beside
+    # a compiler) an xterm took longer than 10 s to map its window.
+    for _ in $(seq 300); do
         WINDOW=$(xdotool search --pid "$XTERM" 2>/dev/null | head -1 || true)
         [ -n "$WINDOW" ] && break
         sleep 0.1
