@@ -117,11 +117,12 @@ wait_for "[exited 0]" 20
 ls | grep -qix con && fail "a file CON was made"
 
 # ---- unset BEAMROLL_PRINTER: the default printer, here the file BEAMROLL.PRN;
-# and a German Windows, whose numbers have a decimal comma: the form's
-# numbers keep their point (1.5 and 0.8 are not read as 1 and 0).
+# a German Windows, whose numbers have a decimal comma: the form's numbers
+# keep their point (1.5 and 0.8 are not read as 1 and 0); and the start
+# switch /2 on the command line: the single-precision path.
 unset BEAMROLL_PRINTER
 WINE_ENV="LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8"
-start_wine "$EXE"
+start_wine "$EXE" /2
 wait_for "Press ENTER key to continue ..." 30
 keys Enter
 wait_for "calculates shear, moment, and"
@@ -129,7 +130,10 @@ keys Enter
 wait_for "Option?"
 type_case NUL
 wait_for "Do you want output to be printed now? Y/N" 30
-span2=$(grep -aE '^ +2 +-?[0-9]+\.[0-9] ' batch.rpt | head -1 | tr -d '\r')
+screen_has "Working   without math coprocessing chip!" || fail "/2 did not reach the program"
+sed 's/{/{"switch": "\/2", /' case.json >case2.json
+"$WINE_RUN" "$BATCH_EXE" case2.json -o batch2.rpt || fail "BEAMROLL-BATCH.EXE failed on /2"
+span2=$(grep -aE '^ +2 +-?[0-9]+\.[0-9] ' batch2.rpt | head -1 | tr -d '\r')
 [ -n "$span2" ] || fail "no summary row of span 2 in BEAMROLL-BATCH.EXE's report"
 screen_has "$span2" || fail "under a German locale the summary differs: [$span2] not on the screen"
 keys y
