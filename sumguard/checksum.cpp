@@ -77,7 +77,7 @@ uint16_t checksumRoutine(const char* fileName, ChecksumMode mode, size_t bufferL
     if (mode != ChecksumMode::compute && !hasStamp) return kFalse;
 
     std::optional<uint16_t> stored;
-    if (mode == ChecksumMode::verify && !(stored = readStoredWord(file))) return kFalse;
+    if (mode != ChecksumMode::compute && !(stored = readStoredWord(file))) return kFalse;
     const std::optional<uint16_t> c = sumFile(file, *size, bufferLength, buffer);
     if (!c) return kFalse;
 
@@ -85,7 +85,10 @@ uint16_t checksumRoutine(const char* fileName, ChecksumMode mode, size_t bufferL
         case ChecksumMode::verify:
             return *c == *stored ? kTrue : kFalse;
         case ChecksumMode::stamp: {
+            // A write that fails part way puts the old word back, so that a
+            // failed stamp leaves the file as it was.
             const bool written = writeStoredWord(file, *c);
+            if (!written) writeStoredWord(file, *stored);
             return (file.close() && written) ? kTrue : kFalse;
         }
         case ChecksumMode::compute:

@@ -1,4 +1,5 @@
 #include "sumguard/checksum.h"
+#include "sumguard/system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -207,6 +208,28 @@ TEST_F(ChecksumTest, UnusableBufferGivesZero) {
     uint8_t one[1];
     EXPECT_EQ(computeFileChecksum(path.c_str(), 0, one), 0);
     EXPECT_EQ(writeHeaderChecksum(path.c_str(), 8192, nullptr), 0);
+}
+
+// Every step of writing a stamp failing in turn: the stamp is reported as not
+// written, and the file keeps its old stored word (a close that fails after
+// the write may leave the new, correct word: the bytes had gone out).
+TEST_F(ChecksumTest, EveryFailedStampStepIsReportedAndKeepsTheFile) {
+    const sys::FileStep steps[] = {sys::FileStep::OpenForWriting, sys::FileStep::Write, sys::FileStep::ShortWrite,
+                                   sys::FileStep::Close};
+    const Bytes bytes = test::patternBytes(700, 3);
+    for (sys::FileStep step : steps) {
+        const std::string path = file("TEST.EXE", bytes);
+        sys::failNextFileStep(step);
+        EXPECT_EQ(stamp(path), 0) << int(step);
+        EXPECT_FALSE(sys::fileStepFails(step)) << "the fault was not reached: " << int(step);
+        const Bytes after = test::readBytes(path);
+        if (step == sys::FileStep::Close) {
+            EXPECT_TRUE(after == bytes || verify(path) == -1) << int(step);
+        } else {
+            EXPECT_TRUE(after == bytes) << int(step);
+        }
+    }
+    EXPECT_EQ(stamp(file("TEST.EXE", bytes)), -1);  // no fault left over
 }
 
 TEST_F(ChecksumTest, ReadOnlyFileIsNotStamped) {

@@ -71,6 +71,15 @@ private:
 #endif
 };
 
+// A file step that a test makes fail once, to show that a failed stamp is
+// reported and leaves the file as it was; nothing fails in a real run.
+// ShortWrite writes the first byte of a write and then fails, as a full
+// disk or a lost connection would.
+enum class FileStep { None, OpenForWriting, Write, ShortWrite, Close };
+void failNextFileStep(FileStep step);
+// True (once) when `step` is the one to fail; File's operations ask it.
+bool fileStepFails(FileStep step);
+
 // The program's arguments as UTF-8 (on Windows from the wide command line).
 std::vector<std::string> arguments(int argc, char** argv);
 

@@ -66,6 +66,7 @@ File::~File() {
 }
 
 bool File::open(const std::string& path, bool readWrite) {
+    if (readWrite && fileStepFails(FileStep::OpenForWriting)) return false;
     // O_NONBLOCK: should the name have become a FIFO since the lookup, the
     // open returns at once and the type check refuses it.
     fd_ = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -92,6 +93,8 @@ std::optional<size_t> File::readAt(uint8_t* data, size_t n, uint64_t offset) {
 }
 
 bool File::writeAt(const uint8_t* data, size_t n, uint64_t offset) {
+    if (fileStepFails(FileStep::Write)) return false;
+    if (n > 1 && fileStepFails(FileStep::ShortWrite)) return writeAt(data, 1, offset) && false;
     size_t done = 0;
     while (done < n) {
         const ssize_t r = pwrite(fd_, data + done, n - done, off_t(offset + done));
@@ -105,7 +108,8 @@ bool File::writeAt(const uint8_t* data, size_t n, uint64_t offset) {
 bool File::close() {
     const int fd = fd_;
     fd_ = -1;
-    return fd >= 0 && ::close(fd) == 0;
+    const bool closed = fd >= 0 && ::close(fd) == 0;
+    return closed && !fileStepFails(FileStep::Close);
 }
 
 std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }

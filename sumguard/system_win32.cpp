@@ -127,6 +127,7 @@ File::~File() {
 }
 
 bool File::open(const std::string& path, bool readWrite) {
+    if (readWrite && fileStepFails(FileStep::OpenForWriting)) return false;
     HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | (readWrite ? GENERIC_WRITE : 0),
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
@@ -160,6 +161,8 @@ std::optional<size_t> File::readAt(uint8_t* data, size_t n, uint64_t offset) {
 }
 
 bool File::writeAt(const uint8_t* data, size_t n, uint64_t offset) {
+    if (fileStepFails(FileStep::Write)) return false;
+    if (n > 1 && fileStepFails(FileStep::ShortWrite)) return writeAt(data, 1, offset) && false;
     size_t done = 0;
     while (done < n) {
         OVERLAPPED at{};
@@ -175,7 +178,8 @@ bool File::writeAt(const uint8_t* data, size_t n, uint64_t offset) {
 bool File::close() {
     HANDLE h = handle_;
     handle_ = nullptr;
-    return h != nullptr && CloseHandle(h);
+    const bool closed = h != nullptr && CloseHandle(h);
+    return closed && !fileStepFails(FileStep::Close);
 }
 
 std::vector<std::string> arguments(int argc, char** argv) {
