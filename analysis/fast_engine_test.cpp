@@ -5,17 +5,18 @@
 // float kernels and 1, 2 and all threads.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <random>
-#include <chrono>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/engine.h"
@@ -278,16 +279,16 @@ TEST(FastEngine, AnObserverThatThrowsLeavesThePoolUsable) {
         clearFaultFlags();
         expectSame(runReference(input, coprocessorType), runFast(input, coprocessorType, options), "after a throw");
         // The pool is free again: a job spreads over its workers. The tasks
-        // wait for a second thread (at most until the deadline), so that
-        // workers that wake slowly (under wine) still take part.
+        // wait for a second thread (at most 100 000 naps of 50 us, 5 s), so
+        // that workers that wake slowly (under wine) still take part.
         if (ThreadPool::maxThreads() > 1) {
             std::mutex m;
             std::set<std::thread::id> ids;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            std::atomic<long> naps{0};
             ThreadPool::shared().run(ThreadPool::maxThreads(), 256, [&](int) {
                 std::unique_lock<std::mutex> lock(m);
                 ids.insert(std::this_thread::get_id());
-                while (ids.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+                while (ids.size() < 2 && naps.fetch_add(1) < 100000) {
                     lock.unlock();
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
                     lock.lock();

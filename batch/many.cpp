@@ -265,9 +265,9 @@ public:
         csv_ = endsWith(*path, ".csv");
         writer_.emplace(os, *path);
     }
-    platform::Status open() {
+    platform::Status begin() {
         if (!writer_) return {};
-        platform::Status s = writer_->open();
+        platform::Status s = writer_->begin();
         if (s.ok() && csv_)
             s = writer_->append(
                 "name,outcome,message,span,maxPositiveMoment,maxNegativeMoment,maxShear,deflectionCoefficient,"
@@ -448,7 +448,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
     std::optional<CaseList> list = collectCases(os, o, error);
     if (!list || !checkNames(*list, o, error)) return kUsageOrFileError;
     Summary summary(os, o.summaryPath);
-    if (platform::Status s = summary.open(); !s.ok()) {
+    if (platform::Status s = summary.begin(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
         return kUsageOrFileError;
     }

@@ -95,7 +95,7 @@ Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string&
 
 Status replaceFile(Os& os, const std::string& path, std::string_view bytes) {
     ReplacingWriter writer(os, path);
-    Status s = writer.open();
+    Status s = writer.begin();
     if (s.ok()) s = writer.append(bytes);
     return s.ok() ? writer.commit() : s;
 }
@@ -113,7 +113,7 @@ void ReplacingWriter::abandon() {
     temporary_.clear();
 }
 
-Status ReplacingWriter::open() {
+Status ReplacingWriter::begin() {
     if (path_.empty()) return status_ = Status::failure(Fault::NotFound, "no file name was given");
     target_ = os_.resolveLinks(path_);
     const PathInfo info = os_.pathInfo(target_);

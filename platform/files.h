@@ -44,7 +44,7 @@ Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string&
 Status replaceFile(Os& os, const std::string& path, std::string_view bytes);
 
 // replaceFile for a file written piece by piece (a summary of many cases):
-// open() finds where the bytes go and opens the temporary, append() adds
+// begin() finds where the bytes go and opens the temporary, append() adds
 // bytes (the first failure sticks and is the result of commit()), commit()
 // flushes, closes and renames it into place. A writer destroyed without a
 // successful commit removes its temporary, so nothing half written is left.
@@ -55,7 +55,7 @@ public:
     ReplacingWriter(const ReplacingWriter&) = delete;
     ReplacingWriter& operator=(const ReplacingWriter&) = delete;
 
-    Status open();
+    Status begin();
     Status append(std::string_view bytes);
     Status commit();
 
