@@ -10,6 +10,16 @@ namespace platform {
 // The key text of a key without an ASCII code: code 0, then the scan code.
 inline std::string extendedKey(int scanCode) { return std::string{'\0', char(scanCode)}; }
 
+// A key text as its codes in decimal, "0 59" for F1: how the key tests show keys.
+inline std::string keyCodes(const std::string& key) {
+    std::string out;
+    for (unsigned char c : key) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(c);
+    }
+    return out;
+}
+
 namespace keys {
 inline const std::string kEnter = "\r";
 inline const std::string kTab = "\t";

@@ -8,15 +8,6 @@
 namespace platform::win32 {
 namespace {
 
-std::string codes(const std::string& key) {
-    std::string out;
-    for (unsigned char c : key) {
-        if (!out.empty()) out += ' ';
-        out += std::to_string(c);
-    }
-    return out;
-}
-
 // Rows as the console and wine deliver them: virtual key, character,
 // Shift, Ctrl -> the codes of the PC key text.
 TEST(Win32KeyDecode, EveryKeyOfTheProgramAndTheCharacters) {
@@ -74,7 +65,7 @@ TEST(Win32KeyDecode, EveryKeyOfTheProgramAndTheCharacters) {
         {VK_CAPITAL, 0, false, false, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(codes(decodeKey({c.vk, c.ch, c.shift, c.ctrl})), c.expected)
+        EXPECT_EQ(platform::keyCodes(decodeKey({c.vk, c.ch, c.shift, c.ctrl})), c.expected)
             << "vk " << c.vk << " char " << uint32_t(c.ch) << (c.shift ? " shift" : "") << (c.ctrl ? " ctrl" : "");
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/graphics_screen.h"
+#include "platform/keys.h"
 #include "platform/win32/graphics_window.h"
 #include "platform/win32/os_win32.h"
 
@@ -50,15 +51,6 @@ bool writePbm(const platform::GraphicsScreen& g, const std::string& path) {
            f->close().ok();
 }
 
-std::string codesOf(const std::string& key) {
-    std::string out;
-    for (unsigned char c : key) {
-        if (!out.empty()) out += ' ';
-        out += std::to_string(c);
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +83,7 @@ int main(int argc, char** argv) {
         while (!keys.empty()) {
             const std::string key = keys.front();
             keys.pop_front();
-            say("key " + codesOf(key));
+            say("key " + platform::keyCodes(key));
             if (key == "\x1b") return 0;
         }
     }

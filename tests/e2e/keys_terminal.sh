@@ -56,7 +56,8 @@ bottom=$(screen_row 25)
 printf '%s' "$bottom" | grep -qxP ' {6}[\x{2801}-\x{28FF}]{67}' || fail "frame bottom is not on row 25: $bottom"
 keys x
 expect_line " BEAMROLL key test: every key as its codes; q twice ends"
+expect_line "picture: 120"
 keys y
-expect_line "#1: 121"
+expect_line "#2: 121"
 screen_text | grep -qP '[\x{2800}-\x{28FF}]' && fail "braille left on the text screen"
 echo "ok: braille picture"
