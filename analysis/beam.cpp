@@ -31,6 +31,28 @@ float uniformRhs(const bridge::BridgeData& bridge, int i) {
     return -w[i] * (L1 * L1 * L1) / (EI[i] * 4) + (-w[i + 1] * (L2 * L2 * L2) / (EI[i + 1] * 4));
 }
 
+// Support i's right-hand side: r (its uniform-load terms) plus the
+// point-load terms p a b (L + a) / L (left span) and p a b (L + b) / L (right
+// span) of every axle on the bridge, summed in axle order.
+float pointLoadRhs(const bridge::BridgeData& bridge, const OnBridgeAxles& axles, int i, float r) {
+    const auto& X = bridge.spanEnd;
+    const auto& EI = bridge.relativeEI;
+    const float L1 = spanLength(bridge, i);
+    const float L2 = spanLength(bridge, i + 1);
+    for (int k = 1; k <= axles.onBridgeCount; ++k) {
+        const float p = axles.onBridgeLoad[k];
+        const float x = axles.onBridgePosition[k];
+        const float a1 = X[i] > x ? positivePart(x - X[i - 1]) : 0.0f;
+        const float b1 = L1 - a1;
+        const float a2 = X[i + 1] > x ? positivePart(x - X[i]) : 0.0f;
+        const float b2 = L2 - a2;
+        const float t1 = p * (2 * a1 + b1) * a1 * b1 / L1;
+        const float t2 = p * (2 * b2 + a2) * a2 * b2 / L2;
+        r = r + t1 / EI[i] + t2 / EI[i + 1];
+    }
+    return r;
+}
+
 // A load whose terms outside its span are exactly -0 with no flag raised:
 // downward, and far enough from 0 and from the overflow limit that
 // p (2a + b) a b / L is formed without underflow or overflow. Quiet
@@ -80,29 +102,9 @@ void ThreeMomentSolver::solveSupportMoments(const bridge::BridgeData& bridge,
                                             const OnBridgeAxles& axles,
                                             SpanResults& spans) const {
     const int n = bridge.spanCount;
-    const auto& X = bridge.spanEnd;
-    const auto& EI = bridge.relativeEI;
-
-    // Right-hand side: uniform-load terms w L^3 / 4 and the point-load terms
-    // p a b (L + a) / L (left span) and p a b (L + b) / L (right span).
+    // Right-hand side: uniform-load terms w L^3 / 4 and the point-load terms.
     std::array<float, 12> rhs{};
-    for (int i = 1; i <= n - 1; ++i) {
-        const float L1 = spanLength(bridge, i);
-        const float L2 = spanLength(bridge, i + 1);
-        float r = uniformRhs(bridge, i);
-        for (int k = 1; k <= axles.onBridgeCount; ++k) {
-            const float p = axles.onBridgeLoad[k];
-            const float x = axles.onBridgePosition[k];
-            const float a1 = X[i] > x ? positivePart(x - X[i - 1]) : 0.0f;
-            const float b1 = L1 - a1;
-            const float a2 = X[i + 1] > x ? positivePart(x - X[i]) : 0.0f;
-            const float b2 = L2 - a2;
-            const float t1 = p * (2 * a1 + b1) * a1 * b1 / L1;
-            const float t2 = p * (2 * b2 + a2) * a2 * b2 / L2;
-            r = r + t1 / EI[i] + t2 / EI[i + 1];
-        }
-        rhs[i] = r;
-    }
+    for (int i = 1; i <= n - 1; ++i) rhs[i] = pointLoadRhs(bridge, axles, i, uniformRhs(bridge, i));
     momentsFromRhs(n, rhs, spans);
 }
 
@@ -217,23 +219,7 @@ void ThreeMomentSolver::solveSupportMomentsPrepared(const bridge::BridgeData& br
     std::array<float, 12> rhs = c.uniformRhs;
     if (!shortcut) {
         // The full sum of the plain form on the prepared uniform terms.
-        for (int i = 1; i <= n - 1; ++i) {
-            const float L1 = spanLength(bridge, i);
-            const float L2 = spanLength(bridge, i + 1);
-            float r = rhs[i];
-            for (int k = 1; k <= axles.onBridgeCount; ++k) {
-                const float p = axles.onBridgeLoad[k];
-                const float x = axles.onBridgePosition[k];
-                const float a1 = X[i] > x ? positivePart(x - X[i - 1]) : 0.0f;
-                const float b1 = L1 - a1;
-                const float a2 = X[i + 1] > x ? positivePart(x - X[i]) : 0.0f;
-                const float b2 = L2 - a2;
-                const float t1 = p * (2 * a1 + b1) * a1 * b1 / L1;
-                const float t2 = p * (2 * b2 + a2) * a2 * b2 / L2;
-                r = r + t1 / EI[i] + t2 / EI[i + 1];
-            }
-            rhs[i] = r;
-        }
+        for (int i = 1; i <= n - 1; ++i) rhs[i] = pointLoadRhs(bridge, axles, i, rhs[i]);
     } else {
         // As solveSupportMomentsFast, with the axles' two terms formed four
         // axles at a time; t / 1 is t.
