@@ -4,41 +4,6 @@
 # as it was), and F10 leaving the program.
 . "$(dirname "$0")/lib.sh"
 
-# What the screen shows, cursor included: a key has been handled once this
-# stops changing. The editor drops keys typed ahead whenever it enters a
-# field, as a PC keyboard buffer would, so keys go one at a time.
-snapshot() {
-    screen_text
-    tmux -L "$E2E_SOCKET" display-message -p -t 0 '#{cursor_x},#{cursor_y}'
-}
-# settle: until two snapshots 0.1 s apart agree.
-SETTLE_LAST=""
-unchanged() {
-    local now
-    sleep 0.05
-    now=$(snapshot)
-    [ "$now" = "$SETTLE_LAST" ] && return 0
-    SETTLE_LAST=$now
-    return 1
-}
-settle() {
-    SETTLE_LAST=$(snapshot)
-    poll_until 5 "the screen to settle" unchanged
-}
-press() {
-    local key
-    for key in "$@"; do
-        keys "$key"
-        settle
-    done
-}
-# expect_left N TEXT: the first characters of row N equal TEXT.
-expect_left() {
-    local row
-    row=$(screen_row "$1")
-    [ "${row:0:${#2}}" = "$2" ] || fail "row $1: expected [$2] got [${row:0:${#2}}]"
-}
-
 start_program "$BEAMROLL"
 to_menu
 keys a

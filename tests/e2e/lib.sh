@@ -59,6 +59,49 @@ expect_row() {
     [ "$got" = "$want" ] || fail "row $1: expected [$want] got [$got]"
 }
 
+# expect_left N TEXT: the first characters of row N equal TEXT.
+expect_left() {
+    local row
+    row=$(screen_row "$1")
+    [ "${row:0:${#2}}" = "$2" ] || fail "row $1: expected [$2] got [${row:0:${#2}}]"
+}
+
+# What the screen shows, cursor included: a key has been handled once this
+# stops changing. The editor drops keys typed ahead whenever it enters a
+# field, as a PC keyboard buffer would, so keys go one at a time.
+snapshot() {
+    screen_text
+    tmux -L "$E2E_SOCKET" display-message -p -t 0 '#{cursor_x},#{cursor_y}'
+}
+# settle: until two snapshots SETTLE_NAP seconds apart agree, at most
+# SETTLE_LIMIT seconds.
+SETTLE_NAP=0.05
+SETTLE_LIMIT=5
+SETTLE_LAST=""
+unchanged() {
+    local now
+    sleep "$SETTLE_NAP"
+    now=$(snapshot)
+    [ "$now" = "$SETTLE_LAST" ] && return 0
+    SETTLE_LAST=$now
+    return 1
+}
+settle() {
+    SETTLE_LAST=$(snapshot)
+    poll_until "$SETTLE_LIMIT" "the screen to settle" unchanged
+}
+# send_key KEY: one key as tmux names it (the Windows tests send some as
+# the sequences wine reads).
+send_key() { keys "$1"; }
+# press KEY...: each key, waiting for the screen to settle after it.
+press() {
+    local key
+    for key in "$@"; do
+        send_key "$key"
+        settle
+    done
+}
+
 # Through the notice and the about screen to the vehicle menu.
 to_menu() {
     wait_for "Press ENTER key to continue ..."

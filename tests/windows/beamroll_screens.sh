@@ -10,41 +10,9 @@ source "$SOURCE_DIR/tests/windows/lib.sh"
 EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
 [ -f "$EXE" ] || fail "$EXE not built"
 
-# What the screen shows, cursor included: a key has been handled once this
-# stops changing (the editor drops keys typed ahead, as the PC did).
-snapshot() {
-    screen_text
-    tmux -L "$E2E_SOCKET" display-message -p -t 0 '#{cursor_x},#{cursor_y}'
-}
-SETTLE_LAST=""
-unchanged() {
-    local now
-    sleep 0.1
-    now=$(snapshot)
-    [ "$now" = "$SETTLE_LAST" ] && return 0
-    SETTLE_LAST=$now
-    return 1
-}
-settle() {
-    SETTLE_LAST=$(snapshot)
-    poll_until 10 "the screen to settle" unchanged
-}
-press() {
-    local key
-    for key in "$@"; do
-        case "$key" in
-            Home) keys -l $'\e[H' ;;
-            End) keys -l $'\e[F' ;;
-            *) keys "$key" ;;
-        esac
-        settle
-    done
-}
-expect_left() {
-    local row
-    row=$(screen_row "$1")
-    [ "${row:0:${#2}}" = "$2" ] || fail "row $1: expected [$2] got [${row:0:${#2}}]"
-}
+# Wine's console is slower to draw than a terminal.
+SETTLE_NAP=0.1
+SETTLE_LIMIT=10
 # expect_cursor ROW COLUMN (1-based)
 expect_cursor() {
     local at

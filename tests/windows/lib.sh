@@ -5,6 +5,16 @@
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 WINE_RUN="$SOURCE_DIR/cmake/wine-run"
+
+# Wine takes Home and End from a terminal only as ESC[H and ESC[F (not
+# tmux's ESC[1~ and ESC[4~).
+send_key() {
+    case "$1" in
+        Home) keys -l $'\e[H' ;;
+        End) keys -l $'\e[F' ;;
+        *) keys "$1" ;;
+    esac
+}
 export WINEDEBUG=-all
 
 # A program of the cross build, run under wine without a display (wine draws
