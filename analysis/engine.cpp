@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cfenv>
 #include <memory>
 
 #include "analysis/beam.h"
@@ -128,10 +127,12 @@ AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, Spa
         threadsFor(options, stationUpdates * (path == ArithmeticPath::Extended ? kExtendedUpdateCost : 1));
 
     // The flags raised so far stay where the fault check will read them; the
-    // positions' own flags are recorded and raised again step by step.
-    std::fenv_t before;
+    // positions' own flags are recorded and raised again step by step. They
+    // are put back by value, not with fesetenv: under wine, mingw's fesetenv
+    // was seen to leave a flag set that the saved environment did not hold.
+    int flagsBefore = 0;
     if (faultCheck) {
-        std::fegetenv(&before);
+        flagsBefore = raisedFaultFlags();
         clearFaultFlags();
     }
     const PositionContext context(bridge, facingRight, facingLeft, solver, grid.bridgeLength, !faultCheck);
@@ -153,7 +154,8 @@ AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, Spa
     if (faultCheck) {
         // The fault checks need every position's flags: sweep first, then report.
         runTasks(threads, sweeper.blockCount(), sweepTask);
-        std::fesetenv(&before);
+        clearFaultFlags();
+        raiseFaultFlags(flagsBefore);
         reportProgress(positions, range, moving, true, sweepFaults.get(), observer);
     } else if (threads > 1) {
         // The progress display runs here while the workers sweep; the sweep
