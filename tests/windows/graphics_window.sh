@@ -31,6 +31,29 @@ trap window_cleanup EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 export DISPLAY=$display
 
+# shot_is PICTURE X Y W H: a screenshot's area at X,Y of W x H shows exactly
+# PICTURE (compare.txt says how far it is off).
+shot_is() {
+    xwd -root -silent >shot.xwd
+    "$XWD_COMPARE" shot.xwd "$@" >compare.txt
+}
+shot_is_not() { ! shot_is "$@"; }
+# A screenshot takes a while: a few tries, 0.25 s apart, not poll_until's pace.
+# within_tries N CMD...: CMD succeeds within N tries.
+within_tries() {
+    local n=$1 _
+    shift
+    for _ in $(seq "$n"); do
+        sleep 0.25
+        "$@" && return 0
+    done
+    return 1
+}
+# The visible window named BEAMROLL: window_open sets id to it.
+window_id() { xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null | head -1; }
+window_open() { id=$(window_id); [ -n "$id" ]; }
+window_gone() { [ -z "$(window_id)" ]; }
+
 cd "$E2E_DIR"
 "$WINE_RUN" "$CHECK" 9 expected.pbm >out.txt 2>err.txt &
 check=$!
@@ -42,17 +65,12 @@ echo "client area: $x,$y ${w}x$h"
 
 # The screenshot, once the window has painted.
 ok=""
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    sleep 0.5
-    xwd -root -silent >shot.xwd
-    if "$XWD_COMPARE" shot.xwd expected.pbm "$x" "$y" "$w" "$h" >compare.txt; then ok=1; break; fi
-done
+within_tries 20 shot_is expected.pbm "$x" "$y" "$w" "$h" && ok=1
 cat compare.txt
 [ -n "$ok" ] || fail "the screenshot differs from the picture"
 
 # Keys typed into the window.
-id=$(xdotool search --name '^BEAMROLL$' | head -1)
-[ -n "$id" ] || fail "no window named BEAMROLL"
+window_open || fail "no window named BEAMROLL"
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
 sleep 0.3
 # xdotool key | the codes of its key text
@@ -79,21 +97,12 @@ echo "[exited \$?]"
 sleep 30
 RUN
 start_program "bash $E2E_DIR/run.sh"
-id=""
-for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null | head -1) && [ -n "$id" ] && break
-    sleep 0.2
-done
-[ -n "$id" ] || fail "the console backend opened no graphics window"
+poll_until 20 "the console backend's graphics window" window_open
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
 sleep 0.3
 xdotool key alt+F4
 expect_line "picture: 27"
-for _ in $(seq 40); do
-    [ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] && break
-    sleep 0.25
-done
-[ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] || fail "the graphics window stayed open"
+poll_until 10 "the graphics window to close" window_gone
 keys a
 expect_line "#2: 97"
 keys q q
@@ -111,7 +120,7 @@ RUN
 start_program "bash $E2E_DIR/run.sh"
 poll_until 30 "braille symbols in the console" eval 'screen_text | grep -qP "[\x{2801}-\x{28FF}]"'
 screen_has "BEAMROLL key test" || fail "the picture's text is not in the console"
-[ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] || fail "a window opened with BEAMROLL_PIXELS=braille"
+window_gone || fail "a window opened with BEAMROLL_PIXELS=braille"
 keys a
 expect_line "picture: 97"
 keys q q
@@ -145,12 +154,7 @@ wait_for "Do you want output to be printed now? Y/N" 30
 keys n
 wait_for "Do you want screen graphics? Y/N"
 keys y
-id=""
-for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null | head -1) && [ -n "$id" ] && break
-    sleep 0.2
-done
-[ -n "$id" ] || fail "BEAMROLL.EXE opened no graphics window"
+poll_until 20 "BEAMROLL.EXE's graphics window" window_open
 eval "$(xdotool getwindowgeometry --shell "$id")"
 echo "BEAMROLL.EXE's client area: $X,$Y ${WIDTH}x$HEIGHT"
 cat >case.json <<'JSON'
@@ -158,11 +162,7 @@ cat >case.json <<'JSON'
 JSON
 "$WINE_RUN" "$BUILD_DIR/batch/BEAMROLL-BATCH.EXE" case.json --png diagrams.png || fail "BEAMROLL-BATCH.EXE --png failed"
 ok=""
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    sleep 0.5
-    xwd -root -silent >shot.xwd
-    if "$XWD_COMPARE" shot.xwd diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" >compare.txt; then ok=1; break; fi
-done
+within_tries 20 shot_is diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" && ok=1
 cat compare.txt
 [ -n "$ok" ] || fail "the window's picture differs from BEAMROLL-BATCH.EXE's --png"
 grep -q " 0 white" compare.txt && fail "the window shows no picture"
@@ -172,28 +172,13 @@ grep -q " 0 white" compare.txt && fail "the window shows no picture"
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
 sleep 0.3
 xdotool key x
-shown=""
-for _ in $(seq 20); do
-    sleep 0.25
-    xwd -root -silent >shot.xwd
-    "$XWD_COMPARE" shot.xwd diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" >compare.txt || { shown=1; break; }
-done
-[ -n "$shown" ] || fail "no help box after a key"
+within_tries 20 shot_is_not diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" || fail "no help box after a key"
 xdotool key Escape
-ok=""
-for _ in $(seq 20); do
-    sleep 0.25
-    xwd -root -silent >shot.xwd
-    if "$XWD_COMPARE" shot.xwd diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" >compare.txt; then ok=1; break; fi
-done
-[ -n "$ok" ] || fail "the picture did not come back after the help box: $(cat compare.txt)"
+within_tries 20 shot_is diagrams.png "$X" "$Y" "$WIDTH" "$HEIGHT" ||
+    fail "the picture did not come back after the help box: $(cat compare.txt)"
 xdotool key Escape
 wait_for "Select from the following Vehicle Live Loads" 20
-for _ in $(seq 40); do
-    [ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] && break
-    sleep 0.25
-done
-[ -z "$(xdotool search --onlyvisible --name '^BEAMROLL$' 2>/dev/null)" ] || fail "the graphics window stayed open"
+poll_until 10 "the graphics window to close" window_gone
 keys x
 wait_for "[exited 0]" 20
 echo "ok: BEAMROLL.EXE's diagrams in the window, as --png draws them"
