@@ -73,20 +73,32 @@ int spanOf(const Beam& beam, double x) {
     return beam.spans();
 }
 
+// One analysis that also keeps the coincident values.
+struct CoincidentRun {
+    analysis::SpanResults spans;
+    analysis::Envelopes env;
+    analysis::GridState grid;
+    analysis::CoincidentValues coincident;
+};
+
+void analyzeWithCoincident(bridge::BridgeData& b, int16_t coprocessorType, CoincidentRun& run) {
+    analysis::ProgressObserver none;
+    analysis::EngineOptions options;
+    options.coincident = &run.coincident;
+    ASSERT_EQ(analysis::analyze(b, coprocessorType, run.spans, run.env, run.grid, none, options),
+              analysis::AnalysisOutcome::Completed);
+}
+
 // For each station: the position of the largest moment (and of the largest
 // |V|) found by trying them all; where it is clearly the largest, the engine
 // must name the same position and the same coincident value.
 void checkAgainstBruteForce(bridge::BridgeData input, int16_t coprocessorType) {
     bridge::BridgeData b = input;
-    analysis::SpanResults spans;
-    analysis::Envelopes env;
-    analysis::GridState grid;
-    analysis::ProgressObserver none;
-    analysis::CoincidentValues coincident;
-    analysis::EngineOptions options;
-    options.coincident = &coincident;
-    ASSERT_EQ(analysis::analyze(b, coprocessorType, spans, env, grid, none, options),
-              analysis::AnalysisOutcome::Completed);
+    CoincidentRun run;
+    ASSERT_NO_FATAL_FAILURE(analyzeWithCoincident(b, coprocessorType, run));
+    const analysis::Envelopes& env = run.env;
+    const analysis::GridState& grid = run.grid;
+    const analysis::CoincidentValues& coincident = run.coincident;
     const Beam beam = Beam::from(b);
     const Brute brute{beam, grid};
     const std::vector<float> all = locations(grid);
@@ -179,15 +191,11 @@ TEST(CoincidentValues, TheirOwnPositionGivesTheStoredMomentBitForBit) {
         }
         for (int16_t coprocessorType : {int16_t(0), int16_t(387)}) {
             bridge::BridgeData b = makeBridge(s, l, g, 0.4f, k % 2 == 0);
-            analysis::SpanResults sr;
-            analysis::Envelopes env;
-            analysis::GridState grid;
-            analysis::ProgressObserver none;
-            analysis::CoincidentValues coincident;
-            analysis::EngineOptions options;
-            options.coincident = &coincident;
-            ASSERT_EQ(analysis::analyze(b, coprocessorType, sr, env, grid, none, options),
-                      analysis::AnalysisOutcome::Completed);
+            CoincidentRun run;
+            ASSERT_NO_FATAL_FAILURE(analyzeWithCoincident(b, coprocessorType, run));
+            const analysis::Envelopes& env = run.env;
+            const analysis::GridState& grid = run.grid;
+            const analysis::CoincidentValues& coincident = run.coincident;
             // A single span's moving envelope is completed by mirroring: those
             // values come from the mirror station, whose bits may differ.
             const bool mirrored = spans == 1 && axles > 1;
