@@ -308,6 +308,8 @@ TEST(VehicleFile, NamesThatAReportCannotCarryAreRefused) {
         {"\"Truck\x1b[1m\",1,0,8", ": the name \"Truck\\x1B[1m\" holds a control character!"},
         {"\"Bell\x07\",1,0,8", ": the name \"Bell\\x07\" holds a control character!"},
         {"\"Del\x7f\",1,0,8", ": the name \"Del\\x7F\" holds a control character!"},
+        // A code page 437 letter before ESC: the message shows both as codes.
+        {"\"Truck\xe9\x1b[31m\",1,0,8", ": the name \"Truck\\xE9\\x1B[31m\" holds a control character!"},
         {"\"" + std::string(81, 'N') + "\",1,0,8", ": the name is longer than 80 characters!"},
         {"\"" + std::string(80, 'N') + "\",1,0,8", ""},
         {"\"Grosse Last \xe9\",1,0,8", ""},  // code page 437 letters are no control characters

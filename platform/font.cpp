@@ -1,5 +1,7 @@
 #include "platform/font.h"
 
+#include "platform/text.h"
+
 #include <zlib.h>
 
 #include <memory>
@@ -29,19 +31,6 @@ bool fail(std::string* error, const char* why) {
 }
 
 // Decodes one UTF-8 character at `at`; returns its length, 0 when malformed.
-size_t decodeUtf8(std::string_view b, size_t at, char32_t& cp) {
-    uint8_t c = uint8_t(b[at]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || at + n > b.size()) return 0;
-    cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t k = 1; k < n; ++k) {
-        uint8_t t = uint8_t(b[at + k]);
-        if ((t >> 6) != 2) return 0;
-        cp = cp << 6 | (t & 0x3F);
-    }
-    return n;
-}
-
 #ifdef BEAMROLL_EMBEDDED_FONTS
 // The bytes of a gzip file held in memory, at most 4 MB of them.
 bool gunzip(std::string_view in, std::string& out) {

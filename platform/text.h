@@ -24,12 +24,17 @@ inline std::string_view withoutBlanks(std::string_view text, std::string_view bl
 }
 
 // Outside input (a case file's text, a file name, a setting) as a message
-// quotes it: on one line, each control character (0-31, 127) as \xNN, and
-// at most `most` bytes of it (whole UTF-8 characters), cut with "…" (or
-// `cut`, for a screen whose characters have no "…").
+// quotes it: on one line, each control character (0-31, 127) and each byte
+// that is not part of a whole UTF-8 character as \xNN, and at most `most`
+// bytes of it (whole UTF-8 characters), cut with "…" (or `cut`, for a screen
+// whose characters have no "…").
 std::string shownInMessage(std::string_view text, size_t most = 40, std::string_view cut = "\u2026");
 
 // The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
 size_t utf8Length(unsigned char b);
+
+// Decodes one UTF-8 character at `at` into cp; returns its length, 0 when the
+// bytes there are no whole UTF-8 character.
+size_t decodeUtf8(std::string_view text, size_t at, char32_t& cp);
 
 }  // namespace platform
