@@ -45,8 +45,10 @@ Status createTemporaryBeside(Os& os, const std::string& target, std::optional<ui
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(os.processId()) + "-" + std::to_string(attempt) + ".tmp";
         s = os.openForWriting(tempPath, WriteMode::CreateNew, permissions, file);
-        if (s.ok() || os.pathInfo(tempPath).kind == PathKind::Missing) return s;
+        if (s.ok()) return s;
+        if (os.pathInfo(tempPath).kind == PathKind::Missing) break;
     }
+    tempPath.clear();  // a name that was not ours to create is not ours to remove
     return s;
 }
 

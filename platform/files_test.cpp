@@ -226,6 +226,18 @@ TEST(ReplaceFileFaults, AShortWriteIsAFailureNotATruncatedFile) {
     EXPECT_EQ(os.paths().size(), 2u);
 }
 
+// Every temporary name beside the target taken (by another writer of this
+// process id): the replace fails, and no file that is not its own goes.
+TEST(ReplaceFileFaults, TemporariesOfOthersAreLeftAlone) {
+    MemoryOs os;
+    os.addFile("REPORT.OUT", "old");
+    for (int n = 0; n < 100; ++n) os.addFile(".REPORT.OUT.4242-" + std::to_string(n) + ".tmp", "theirs");
+    EXPECT_FALSE(replaceFile(os, "REPORT.OUT", "new").ok());
+    EXPECT_EQ(os.contents("REPORT.OUT"), "old");
+    EXPECT_EQ(os.paths().size(), 102u);
+    EXPECT_EQ(os.contents(".REPORT.OUT.4242-99.tmp"), "theirs");
+}
+
 TEST(ReplaceFileFaults, NewFilesAndRefusedTargets) {
     MemoryOs os;
     ASSERT_TRUE(replaceFile(os, "NEW.OUT", "bytes").ok());
