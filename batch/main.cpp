@@ -1,10 +1,10 @@
 // beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE]
-#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/command_line.h"
 #include "batch/many.h"
 #include "platform/os.h"
 #include "platform/settings.h"
@@ -63,28 +63,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::optional<int> answered = answerHelpOrVersion(os, args)) return *answered;
     std::string error;
-    if (batch::asksForManyCases(os, args)) {
-        auto many = batch::parseManyArguments(args, error);
-        int code = many ? batch::runManyCases(os, platform::readSettings(os), *many, error) : batch::kUsageOrFileError;
-        if (!error.empty()) os.writeStandardError("beamroll-batch: " + error + "\n");
-        return code;
-    }
-    auto options = batch::parseArguments(args, error);
-    if (!options) {
-        os.writeStandardError("beamroll-batch: " + error + "\n");
-        return batch::kUsageOrFileError;
-    }
-    int code;
-    try {
-        code = batch::runCase(os, platform::readSettings(os), *options, error);
-    } catch (const std::exception& e) {
-        // Nothing the case file holds should get here; if something does,
-        // it is still one line and a status, not an abort.
-        error = std::string("the case could not be run: ") + e.what();
-        code = batch::kUsageOrFileError;
-    }
+    const int code = batch::runArguments(os, args, error);
     // Each line of the message on a line of its own, named for the program.
-    if (code != batch::kDone) {
+    if (code != batch::kDone && !error.empty()) {
         size_t start = 0;
         while (start <= error.size()) {
             size_t end = error.find('\n', start);

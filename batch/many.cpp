@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -163,11 +164,25 @@ std::string withoutDotSlash(std::string p) {
     return p;
 }
 
-// Every case must have a name of its own, and no output may fall on an input.
-bool checkNames(const CaseList& list, const ManyOptions& o, std::string& error) {
+// Every case must have a name of its own, and no output (the summary
+// included) may fall on an input: not by its name, nor by another spelling
+// of the same file (a link, "..", another way to the folder).
+bool checkNames(platform::Os& os, const CaseList& list, const ManyOptions& o, std::string& error) {
     std::map<std::string, size_t> seen;
-    std::vector<std::string> inputs;
-    for (const CaseSource& c : list.cases) inputs.push_back(withoutDotSlash(nameKey(c.path)));
+    std::set<std::string> inputs, inputFiles;
+    for (const CaseSource& c : list.cases) {
+        if (!inputs.insert(withoutDotSlash(nameKey(c.path))).second) continue;  // the lines of one file
+        if (auto id = os.fileIdentity(c.path)) inputFiles.insert(*id);
+    }
+    auto fallsOnAnInput = [&](const std::string& out) {
+        if (inputs.count(withoutDotSlash(nameKey(out)))) return true;
+        const auto id = os.fileIdentity(out);  // a file not there yet is no input
+        return id && inputFiles.count(*id);
+    };
+    if (o.summaryPath && fallsOnAnInput(*o.summaryPath)) {
+        error = "the summary " + shownPath(*o.summaryPath) + " would write over a case file";
+        return false;
+    }
     for (size_t k = 0; k < list.cases.size(); ++k) {
         const CaseSource& c = list.cases[k];
         if (!c.nameProblem.empty()) continue;  // that case fails on its own
@@ -180,7 +195,7 @@ bool checkNames(const CaseList& list, const ManyOptions& o, std::string& error) 
         for (const char* ext : {".RPT", ".json", ".png"}) {
             if ((std::string(ext) == ".json" && !o.withJson) || (std::string(ext) == ".png" && !o.withPng)) continue;
             const std::string out = withoutDotSlash(platform::pathIn(o.outDir, c.name + ext));
-            if (std::find(inputs.begin(), inputs.end(), withoutDotSlash(nameKey(out))) != inputs.end()) {
+            if (fallsOnAnInput(out)) {
                 error = "the output " + shownPath(out) + " would write over a case file";
                 return false;
             }
@@ -309,7 +324,9 @@ private:
             j["maxReactionSupport"] = rec.maxReactionSupport;
             j["maxReactionLocation"] = rec.maxReactionLocation;
         }
-        return j.dump() + "\n";
+        // Names come from the file system as bytes: any that are no UTF-8
+        // are shown as U+FFFD rather than ending the run.
+        return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
     }
 
     std::optional<platform::ReplacingWriter> writer_;
@@ -446,7 +463,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
         return kUsageOrFileError;
     }
     std::optional<CaseList> list = collectCases(os, o, error);
-    if (!list || !checkNames(*list, o, error)) return kUsageOrFileError;
+    if (!list || !checkNames(os, *list, o, error)) return kUsageOrFileError;
     Summary summary(os, o.summaryPath);
     if (platform::Status s = summary.begin(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;

@@ -139,6 +139,17 @@ TEST(ManyCases, JsonLinesSummaryAndTheWorstOutcome) {
     EXPECT_FALSE(second.contains("spans"));
 }
 
+// A file name is bytes: one that is no UTF-8 still gets its summary line.
+TEST(ManyCases, ANameThatIsNoUtf8IsSummarised) {
+    ManyRun m;
+    m.os.addDirectory("cases");
+    m.os.addFile("cases/\xff.json", caseText("a", R"([["40", "1", "0"]])"));
+    ASSERT_EQ(m.run({"cases", "--out-dir", "out", "--summary", "s.jsonl"}), kDone) << m.error;
+    const std::string s = m.os.contents("s.jsonl");
+    EXPECT_EQ(nlohmann::json::parse(s.substr(0, s.find('\n')))["name"], "\xef\xbf\xbd");
+    EXPECT_TRUE(m.os.exists("out/\xff.RPT"));
+}
+
 TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
     struct Row {
         const char* what;
@@ -155,12 +166,21 @@ TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
         {"an unknown output", {"a/x.json", "b/y.json", "--with", "pdf"}, "--with takes json and png, not \"pdf\""},
         {"a summary of no known kind", {"a/x.json", "b/y.json", "--summary", "s.txt"},
          "--summary names a .csv or a .jsonl file"},
+        {"an output that leads to its case file", {"b/y.json", "--out-dir", "out", "--with", "json"},
+         "the output out/y.json would write over a case file"},
+        {"the summary over the case list", {"list.jsonl", "--summary", "./list.jsonl"},
+         "the summary ./list.jsonl would write over a case file"},
+        {"the summary that leads to the case list", {"list.jsonl", "--summary", "s.jsonl"},
+         "the summary s.jsonl would write over a case file"},
     };
     for (const Row& r : rows) {
         ManyRun m;
         for (const char* dir : {"a", "b"}) m.os.addDirectory(dir);
         for (const char* f : {"a/x.json", "b/x.json", "b/y.json", "out/x.json"})
             m.os.addFile(f, caseText("a", R"([["40", "1", "0"]])"));
+        m.os.addFile("list.jsonl", caseText("a", R"([["40", "1", "0"]])"));
+        m.os.addLink("out/y.json", "b/y.json");  // the output's name leads to a case file
+        m.os.addLink("s.jsonl", "list.jsonl");
         EXPECT_EQ(m.run(r.args), kUsageOrFileError) << r.what;
         EXPECT_EQ(m.error, r.error) << r.what;
         EXPECT_FALSE(m.os.exists("out/x.RPT")) << r.what;

@@ -126,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::getenv("FUZZ_SHOW_RUNS") != nullptr)  // for a look at what the seeds reach
         std::fprintf(stderr, "exit %d: %s\n", r.code, fuzz::shown(r.message).c_str());
 
-    fuzz::check(r.escaped.empty(), "nothing escapes the run as an exception", fuzz::shown(r.escaped));
+    fuzz::check(r.message.rfind(batch::kNotRun, 0) != 0, "nothing escapes the run as an exception",
+                fuzz::shown(r.message));
     fuzz::check(r.code >= 0 && r.code <= 3, "the exit code is 0, 1, 2 or 3", std::to_string(r.code));
     const bool reportWritten = fuzz::fileExists(reportPath);
     const std::string exit = "exit " + std::to_string(r.code);

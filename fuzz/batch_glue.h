@@ -8,14 +8,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/command_line.h"
 #include "batch/fill_form.h"
-#include "batch/many.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/os.h"
 #include "platform/settings.h"
@@ -38,7 +37,6 @@ struct BatchRun {
     int code = 0;
     std::string message;        // the run's message ("" for none); a line per message
     std::string standardError;  // what a run of many cases wrote there
-    std::string escaped;        // what() of an exception that left the run, if one did
 };
 
 // beamroll-batch ARGS with `dir` as the current directory (vehicle files and
@@ -49,21 +47,7 @@ inline BatchRun runBatch(const std::vector<std::string>& args, const std::string
     const int home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (home < 0 || chdir(dir.c_str()) != 0) std::abort();
     std::string error;
-    try {
-        if (batch::asksForManyCases(os, args)) {
-            auto many = batch::parseManyArguments(args, error);
-            r.code = many ? batch::runManyCases(os, platform::readSettings(os), *many, error)
-                          : batch::kUsageOrFileError;
-        } else if (auto options = batch::parseArguments(args, error)) {
-            r.code = batch::runCase(os, platform::readSettings(os), *options, error);
-        } else {
-            r.code = batch::kUsageOrFileError;
-        }
-    } catch (const std::exception& e) {
-        r.escaped = e.what();
-        error = "the case could not be run: " + r.escaped;  // main's own last resort
-        r.code = batch::kUsageOrFileError;
-    }
+    r.code = batch::runArguments(os, args, error);
     if (fchdir(home) != 0) std::abort();
     close(home);
     r.message = r.code == batch::kDone ? "" : error;

@@ -137,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::BatchRun r = fuzz::runBatch(
         {dir + "/cases.jsonl", "--out-dir", out, "--summary", dir + "/summary.jsonl", "--jobs", "1"}, dir);
     const std::string exit = "exit " + std::to_string(r.code);
-    fuzz::check(r.escaped.empty(), "nothing escapes the run as an exception", fuzz::shown(r.escaped));
+    fuzz::check(r.message.rfind(batch::kNotRun, 0) != 0, "nothing escapes the run as an exception",
+                fuzz::shown(r.message));
     fuzz::check(r.code >= 0 && r.code <= 3, "the exit code is 0, 1, 2 or 3", exit);
     checkStandardError(r.standardError);
     checkStandardError(r.message);

@@ -122,6 +122,40 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
+// One file, however its path is spelt: through "..", through a link, and on
+// Windows in another letter case; another file has another identity.
+TEST_F(DosFiles, FileIdentityOnTheHost) {
+    Os& os = hostOs();
+    fs::create_directory(dir / "sub");
+    write("ONE.JSON", "1");
+    write("two.json", "2");
+    const auto one = os.fileIdentity((dir / "ONE.JSON").string());
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(os.fileIdentity((dir / "sub" / ".." / "ONE.JSON").string()), one);
+    EXPECT_NE(os.fileIdentity((dir / "two.json").string()), one);
+    EXPECT_FALSE(os.fileIdentity((dir / "none.json").string()).has_value());
+#ifdef _WIN32
+    EXPECT_EQ(os.fileIdentity((dir / "one.json").string()), one);
+#else
+    fs::create_symlink(dir / "ONE.JSON", dir / "alias.json");
+    EXPECT_EQ(os.fileIdentity((dir / "alias.json").string()), one);
+#endif
+}
+
+TEST(MemoryFiles, FileIdentityFollowsDotDotAndLinks) {
+    MemoryOs os;
+    os.addDirectory("a");
+    os.addFile("a/x.json", "x");
+    os.addFile("y.json", "y");
+    os.addLink("alias.json", "a/x.json");
+    const auto x = os.fileIdentity("a/x.json");
+    ASSERT_TRUE(x.has_value());
+    for (const char* spelling : {"./a/x.json", "a/../a/x.json", "a//x.json", "alias.json"})
+        EXPECT_EQ(os.fileIdentity(spelling), x) << spelling;
+    EXPECT_NE(os.fileIdentity("y.json"), x);
+    EXPECT_FALSE(os.fileIdentity("a/none.json").has_value());
+}
+
 // replaceFile on the host: whole files, links followed, permissions kept,
 // devices written directly.
 TEST_F(DosFiles, ReplaceFileOnTheHost) {

@@ -108,6 +108,11 @@ public:
     // The file a symbolic link names (the path itself when it is no link, or
     // a link whose target does not exist).
     virtual std::string resolveLinks(const std::string& path) = 0;
+    // Which file an existing path names, as a key that two paths share
+    // exactly when they name one file, however they are spelt (links, "..",
+    // another letter case where the file system ignores it); nullopt when
+    // nothing is there.
+    virtual std::optional<std::string> fileIdentity(const std::string& path) = 0;
     // The whole contents of a regular file of at most `limit` bytes. Never
     // blocks: a FIFO or device is refused (NotRegular) without being opened
     // for a wait; a larger file is refused (TooLarge) without reading it all.
@@ -163,6 +168,7 @@ public:
     }
     PathInfo pathInfo(const std::string& path) override { return target_.pathInfo(path); }
     std::string resolveLinks(const std::string& path) override { return target_.resolveLinks(path); }
+    std::optional<std::string> fileIdentity(const std::string& path) override { return target_.fileIdentity(path); }
     Status readFile(const std::string& path, size_t limit, std::string& contents) override {
         return target_.readFile(path, limit, contents);
     }

@@ -192,6 +192,30 @@ std::string MemoryOs::resolveLinks(const std::string& path) {
     return p;
 }
 
+std::optional<std::string> MemoryOs::fileIdentity(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // "dir/../" spelt out of a path, then its links followed.
+    auto identity = [&](const std::string& path) {
+        std::vector<std::string> parts;
+        std::string p = normalised(path), part;
+        for (size_t i = 0; i <= p.size(); ++i) {
+            if (i < p.size() && p[i] != '/') {
+                part += p[i];
+                continue;
+            }
+            if (part == ".." && !parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!part.empty() && part != ".") parts.push_back(part);
+            part.clear();
+        }
+        std::string joined = p.size() > 0 && p[0] == '/' ? "/" : "";
+        for (size_t k = 0; k < parts.size(); ++k) joined += (k ? "/" : "") + parts[k];
+        return resolveLinks(joined.empty() ? "." : joined);
+    };
+    const std::string id = identity(path);
+    if (!nodes_.count(id)) return std::nullopt;
+    return id;
+}
+
 PathInfo MemoryOs::pathInfo(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     PathInfo info;

@@ -210,6 +210,12 @@ public:
         return path;  // a dangling link: replaced by the file itself
     }
 
+    std::optional<std::string> fileIdentity(const std::string& path) override {
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0) return std::nullopt;
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    }
+
     Status readFile(const std::string& path, size_t limit, std::string& contents) override {
         contents.clear();
         // Non-blocking: a FIFO without a writer must not hold the program.

@@ -241,6 +241,17 @@ Status Win32Os::listDirectory(const std::string& dir, std::vector<DirectoryEntry
     return Status::success();
 }
 
+std::optional<std::string> Win32Os::fileIdentity(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    if (const std::string device = win32::deviceNameOf(path); !device.empty()) return "device:" + device;
+    Handle h(CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!h.valid() || !GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
+    return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+           std::to_string(info.nFileIndexLow);
+}
+
 PathInfo Win32Os::pathInfo(const std::string& path) {
     PathInfo info;
     if (path.empty()) return info;

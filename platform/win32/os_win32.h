@@ -31,6 +31,7 @@ public:
 
     Status listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) override;
     PathInfo pathInfo(const std::string& path) override;
+    std::optional<std::string> fileIdentity(const std::string& path) override;
     std::string resolveLinks(const std::string& path) override;
     Status readFile(const std::string& path, size_t limit, std::string& contents) override;
     Status openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,

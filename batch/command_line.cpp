@@ -1,0 +1,28 @@
+#include "batch/command_line.h"
+
+#include <exception>
+
+#include "batch/batch.h"
+#include "batch/many.h"
+#include "platform/settings.h"
+
+namespace batch {
+
+int runArguments(platform::Os& os, const std::vector<std::string>& args, std::string& error) {
+    try {
+        if (asksForManyCases(os, args)) {
+            auto many = parseManyArguments(args, error);
+            return many ? runManyCases(os, platform::readSettings(os), *many, error) : kUsageOrFileError;
+        }
+        auto options = parseArguments(args, error);
+        if (!options) return kUsageOrFileError;
+        return runCase(os, platform::readSettings(os), *options, error);
+    } catch (const std::exception& e) {
+        // Nothing a case file holds should get here; if something does, it
+        // is still one line and a status, not an abort.
+        error = std::string(kNotRun) + e.what();
+        return kUsageOrFileError;
+    }
+}
+
+}  // namespace batch
