@@ -162,8 +162,36 @@ int runCase(platform::Os& os, const platform::Settings& settings, const Options&
     return runCase(os, settings, o, error, fpu);
 }
 
+namespace {
+
+// The outputs named on the command line must not fall on the case file nor
+// on each other (by name or as one file): the later write would lose the
+// earlier one.
+bool outputsApart(platform::Os& os, const Options& o, std::string& error) {
+    struct Named {
+        const char* option;
+        std::string path;
+    };
+    std::vector<Named> files{{"the case file", o.casePath}};
+    if (o.reportPath && *o.reportPath != "-") files.push_back({"-o", *o.reportPath});
+    if (o.jsonPath) files.push_back({"--json", *o.jsonPath});
+    if (o.pngPath) files.push_back({"--png", *o.pngPath});
+    for (size_t i = 1; i < files.size(); ++i)
+        for (size_t k = 0; k < i; ++k) {
+            const auto id = os.fileIdentity(files[i].path);
+            if (files[i].path != files[k].path && !(id && id == os.fileIdentity(files[k].path))) continue;
+            error = std::string(files[i].option) + " " + shownPath(files[i].path) + " would write over " +
+                    (k == 0 ? "the case file" : std::string("the output of ") + files[k].option);
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 int runCase(platform::Os& os, const platform::Settings& settings, const Options& o, std::string& error,
             platform::Fpu& fpu) {
+    if (!outputsApart(os, o, error)) return kUsageOrFileError;
     auto c = readCaseFile(os, o.casePath, error);
     if (!c) return kUsageOrFileError;
     return runParsedCase(os, settings, *c, o, error, fpu, nullptr);

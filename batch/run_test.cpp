@@ -143,6 +143,31 @@ TEST(BatchInputsOnTheTwin, SpecialFilesAndEmptyNamesAreRefused) {
     }
 }
 
+// An output named over the case file or over another output is refused
+// before anything is written, whatever spelling leads there.
+TEST(BatchOutputsOnTheTwin, OutputsThatWouldWriteOverEachOtherAreRefused) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string error;
+    } rows[] = {
+        {{"-o", "case.json"}, "-o case.json would write over the case file"},
+        {{"--json", "./case.json"}, "--json ./case.json would write over the case file"},
+        {{"--png", "link.png"}, "--png link.png would write over the case file"},
+        {{"-o", "R.RPT", "--json", "R.RPT"}, "--json R.RPT would write over the output of -o"},
+        {{"--json", "a.out", "--png", "a.out"}, "--png a.out would write over the output of --json"},
+    };
+    for (const Row& r : rows) {
+        TwinRun t;
+        t.os.addLink("link.png", "case.json");
+        EXPECT_EQ(t.run(kTwoSpans, r.args), kUsageOrFileError) << r.error;
+        EXPECT_EQ(t.error, r.error);
+        EXPECT_EQ(t.os.contents("case.json"), kTwoSpans) << r.error;
+        EXPECT_FALSE(t.os.exists("R.RPT")) << r.error;
+    }
+    TwinRun apart;
+    EXPECT_EQ(apart.run(kTwoSpans, {"-o", "-", "--json", "r.json"}), kDone) << apart.error;
+}
+
 // (POSIX: Windows has no FIFOs in its file system; its device names as case
 // files are refused by the same rule, below.)
 #ifndef _WIN32
