@@ -5,6 +5,7 @@
 // float kernels and 1, 2 and all threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -59,19 +60,23 @@ struct Outcome {
     std::vector<std::string> calls;
 };
 
-Outcome runReference(const bridge::BridgeData& input, int16_t coprocessorType) {
+// `heldBefore`: the exception flags the calling thread holds when the analysis starts.
+Outcome runReference(const bridge::BridgeData& input, int16_t coprocessorType, int heldBefore = 0) {
     Outcome o{AnalysisOutcome::Completed, input, {}, {}, {}, {}};
     CallLog log;
     clearFaultFlags();
+    raiseFaultFlags(heldBefore);
     o.outcome = analyzeReference(o.bridge, coprocessorType, o.spans, o.env, o.grid, log);
     o.calls = log.calls;
     return o;
 }
 
-Outcome runFast(const bridge::BridgeData& input, int16_t coprocessorType, const EngineOptions& options) {
+Outcome runFast(const bridge::BridgeData& input, int16_t coprocessorType, const EngineOptions& options,
+                int heldBefore = 0) {
     Outcome o{AnalysisOutcome::Completed, input, {}, {}, {}, {}};
     CallLog log;
     clearFaultFlags();
+    raiseFaultFlags(heldBefore);
     o.outcome = analyze(o.bridge, coprocessorType, o.spans, o.env, o.grid, log, options);
     o.calls = log.calls;
     return o;
@@ -114,7 +119,7 @@ void expectSame(const Outcome& ref, const Outcome& fast, const std::string& what
     for (size_t i = 0; i < std::min(ref.calls.size(), fast.calls.size()); ++i)
         if (ref.calls[i] != fast.calls[i]) {
             ADD_FAILURE() << "observer call " << i << ": " << ref.calls[i] << " vs " << fast.calls[i] << " after "
-                          << ref.calls[i - 1];
+                          << (i > 0 ? ref.calls[i - 1] : std::string("none"));
             break;
         }
 }
@@ -141,15 +146,17 @@ std::vector<Variant> variants(int16_t coprocessorType) {
 }
 
 // Compares every variant of the fast engine with the reference on one input.
-void compareAll(const bridge::BridgeData& input, int16_t coprocessorType, const std::string& what) {
-    const Outcome ref = runReference(input, coprocessorType);
+Outcome compareAll(const bridge::BridgeData& input, int16_t coprocessorType, const std::string& what,
+                   int heldBefore = 0) {
+    const Outcome ref = runReference(input, coprocessorType, heldBefore);
     for (const Variant& v : variants(coprocessorType)) {
         EngineOptions options;
         options.threads = v.threads;
         options.parallelThreshold = 0;  // split even the smallest case
         options.floatKernel = v.kernel;
-        expectSame(ref, runFast(input, coprocessorType, options), what + ", " + v.name);
+        expectSame(ref, runFast(input, coprocessorType, options, heldBefore), what + ", " + v.name);
     }
+    return ref;
 }
 
 class FastEngine : public ::testing::TestWithParam<int16_t> {};
@@ -255,6 +262,16 @@ TEST_P(FastEngine, FaultChecksSeeEachPositionsFlags) {
             EXPECT_GT(checksWithFlags, 0) << c.name << ": the case raises no flag";
         }
         compareAll(c.bridge, GetParam(), c.name);
+        // Flags raised before the analysis are the first fault check's too,
+        // whichever threads did the work.
+        const int held = kFaultOverflow | kFaultDenormal;
+        const Outcome withHeld = compareAll(c.bridge, GetParam(), std::string(c.name) + ", flags held before", held);
+        if (GetParam() > 0) {
+            auto first = std::find_if(withHeld.calls.begin(), withHeld.calls.end(),
+                                      [](const std::string& call) { return call.rfind("check ", 0) == 0; });
+            ASSERT_NE(first, withHeld.calls.end()) << c.name;
+            EXPECT_EQ(std::stoi(first->substr(6)) & held, held) << c.name << ": " << *first;
+        }
     }
     clearFaultFlags();
 }

@@ -95,7 +95,8 @@ ThreadPool::Job ThreadPool::start(int threads, int count, const Task& task) {
     job.task = &task;
     job.count = count;
     const int helpers = std::min({threads, maxThreads(), count}) - 1;
-    job.shared = helpers > 0 && jobOwner_.try_lock();
+    bool idle = false;
+    job.shared = helpers > 0 && busy_.compare_exchange_strong(idle, true);
     if (!job.shared) return job;  // finish() runs every task on the caller
     task_ = &task;
     count_ = count;
@@ -127,7 +128,7 @@ void ThreadPool::finish(Job& job) {
     }
     job.shared = false;
     job.count = 0;
-    jobOwner_.unlock();
+    busy_.store(false);
 }
 
 void ThreadPool::run(int threads, int count, const Task& task) {

@@ -72,7 +72,7 @@ private:
     // a worker that has counted itself in active_ while the job is still
     // published and open may use them until it counts itself out, and the
     // caller changes nothing before active_ is back to 0.
-    std::mutex jobOwner_;  // held by the caller of the shared job from start() to finish()
+    std::atomic<bool> busy_{false};  // a shared job runs, from its start() to its finish()
     std::atomic<uint64_t> published_{0};
     std::atomic<bool> open_{false};
     std::atomic<int> active_{0};

@@ -63,10 +63,10 @@ class Checks : public ::testing::Test {
 public:
     void SetUp() override {
         setFormDefaults(form);
+        h.os.clearFaults();  // a row's injected fault is not the next row's
         for (const std::string& p : h.os.paths())
             if (p != ".") h.os.remove(p);
     }
-    void TearDown() override {}
 
     void set(int field, const std::string& text) {
         auto& f = form.fieldTable[size_t(field)];
