@@ -292,7 +292,7 @@ TEST(BatchFaultsOnTheTwin, TheWidestInputsStayInsideSinglePrecision) {
             for (const auto& [key, value] : support.items()) fold(value);
         EXPECT_GT(largest, 1e15);  // the loads are enormous ...
         EXPECT_LT(largest, 1e32);  // ... and still six orders below the largest float
-        EXPECT_LT(1e32, double(std::numeric_limits<float>::max()) / 1e6);
+        static_assert(1e32 < double(std::numeric_limits<float>::max()) / 1e6);
     }
 }
 

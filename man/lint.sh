@@ -16,7 +16,7 @@ section() { awk -v name="$2" '/^\.SH / {on = ($0 == ".SH " name || $0 == ".SH \"
 sections=(NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES "SEE ALSO")
 for page in "$@"; do
     roff="$built/$page.1"
-    out=$(mandoc -Tlint -W style "$roff" 2>&1) || [ -n "$out" ] || out="exit status $?"
+    out=$(mandoc -Tlint -W style "$roff" 2>&1) || { status=$?; [ -n "$out" ] || out="exit status $status"; }
     [ -z "$out" ] || fail "$page: mandoc -Tlint: $out"
     out=$(groff -k -man -ww -z "$roff" 2>&1)
     [ -z "$out" ] || fail "$page: groff -ww: $out"

@@ -67,13 +67,20 @@ constexpr const char* kHelp =
     "Exit status: 0 every file was stamped, 1 a file could not be stamped, 2 no file\n"
     "was named. See mzstamp(1).\n";
 
-// The answer to --help or --version, or nothing when neither is asked for.
-const char* helpOrVersion(const std::vector<std::string>& args) {
+// The answer to --help or --version, or nothing when neither is asked for;
+// its lines end as the system's lines do.
+std::optional<std::string> helpOrVersion(const std::vector<std::string>& args) {
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--help") return kHelp;
-        if (args[i] == "--version") return "mzstamp (BEAMROLL) " BEAMROLL_VERSION "\n";
+        if (args[i] != "--help" && args[i] != "--version") continue;
+        const std::string text = args[i] == "--help" ? kHelp : "mzstamp (BEAMROLL) " BEAMROLL_VERSION "\n";
+        std::string answer;
+        for (char c : text) {
+            if (c == '\n') answer.append(sys::kLineEnd);
+            else answer.push_back(c);
+        }
+        return answer;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -81,7 +88,7 @@ const char* helpOrVersion(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args = sys::arguments(argc, argv);
     const std::string eol(sys::kLineEnd);
-    if (const char* answer = helpOrVersion(args)) return sys::writeStandardOutput(answer, true) ? 0 : 2;
+    if (const auto answer = helpOrVersion(args)) return sys::writeStandardOutput(*answer, true) ? 0 : 2;
     if (args.size() < 2) {
         sys::writeStandardError("usage: mzstamp FILE..." + eol);
         return 2;

@@ -140,7 +140,7 @@ bool exchange(int toChild, int fromChild, std::string_view input, std::string& o
             if (fds[k].fd == fromChild) {
                 ssize_t got = read(fromChild, buffer, sizeof buffer);
                 if (got > 0) {
-                    if (output.size() < kOutputKept) output.append(buffer, size_t(got));
+                    output.append(buffer, std::min(size_t(got), kOutputKept - output.size()));
                 } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                     close(fromChild);
                     fromChild = -1;
