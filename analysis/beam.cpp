@@ -260,56 +260,6 @@ void ThreeMomentSolver::solveSupportMomentsPrepared(const bridge::BridgeData& br
     for (int i = n; i < 12; ++i) spans.supportMoment[i] = 0;
 }
 
-void ThreeMomentSolver::computeReactionsPrepared(const bridge::BridgeData& bridge, const OnBridgeAxles& axles,
-                                                 SpanResults& spans) const {
-    const int n = bridge.spanCount;
-    const Constants& c = constants_;
-    const auto& M = spans.supportMoment;
-    auto& R = spans.reaction;
-    // Lane i is support i, taking moments about support i + 1 (i < n); the
-    // twelve lanes are three vectors of four.
-    Lanes r[3];
-    Lanes span[3], rightSupport[3];
-    float next[12];
-    for (int i = 0; i < 12; ++i) next[i] = i < 11 ? M[i + 1] : 0.0f;
-    for (int v = 0; v < 3; ++v) {
-        span[v] = loadLanes(&c.span[4 * v]);
-        rightSupport[v] = loadLanes(&c.rightSupport[4 * v]);
-        r[v] = loadLanes(&next[4 * v]) / span[v] + loadLanes(&c.ownLoad[4 * v]);
-    }
-    for (int k = 1; k <= axles.onBridgeCount; ++k) {
-        const Lanes p = splatLanes(axles.onBridgeLoad[k]);
-        const Lanes x = splatLanes(axles.onBridgePosition[k]);
-        for (int v = 0; v < 3; ++v) r[v] = r[v] - p * positivePart(rightSupport[v] - x) / span[v];
-    }
-    // Support j's reaction is complete once the supports left of it have
-    // added theirs; then it enters every support to its right. Written out
-    // for each j, so that lane j is read from a register and the vectors
-    // wholly left of it are left alone.
-    const auto enter = [&]<int J>() {
-        const Lanes Rj = splatLanes(r[J / 4][J % 4]);
-        for (int v = J / 4; v < 3; ++v) {
-            const Lanes t = r[v] - Rj * loadLanes(&c.lever[J][4 * v]) / span[v];
-            const Lanes u = t + loadLanes(&c.spanLoadMoment[J][4 * v]);
-            const LaneMask right = LaneMask{4 * v, 4 * v + 1, 4 * v + 2, 4 * v + 3} > J;
-            r[v] = (Lanes)(((LaneMask)u & right) | ((LaneMask)r[v] & ~right));
-        }
-    };
-    [&]<int... J>(std::integer_sequence<int, J...>) {
-        ((J <= n - 2 ? enter.template operator()<J>() : void()), ...);
-    }(std::make_integer_sequence<int, 9>{});
-    for (int i = 0; i <= n - 1; ++i) R[i] = r[i / 4][i % 4];
-    // Support n: vertical equilibrium.
-    float rn = 0;
-    for (int k = 1; k <= axles.onBridgeCount; ++k) rn = rn - axles.onBridgeLoad[k];
-    for (int j = 0; j <= n - 1; ++j) {
-        rn = rn - R[j];
-        rn = rn + c.spanLoad[j];
-    }
-    R[n] = rn;
-    for (int i = n + 1; i < static_cast<int>(R.size()); ++i) R[i] = 0;
-}
-
 void ThreeMomentSolver::computeReactionsBatch(const bridge::BridgeData& bridge, int count,
                                               const OnBridgeAxles* const* axles,
                                               const std::array<float, 12>* const* moments,

@@ -64,8 +64,6 @@ public:
     // axleSpan[k]: the span axle k stands strictly inside, 0 on a support.
     void solveSupportMomentsPrepared(const bridge::BridgeData& bridge, const OnBridgeAxles& axles,
                                      const int8_t* axleSpan, SpanResults& spans) const;
-    void computeReactionsPrepared(const bridge::BridgeData& bridge, const OnBridgeAxles& axles,
-                                  SpanResults& spans) const;
     // The reactions of up to four load positions at once, one position a
     // lane, each lane the plain form's operations in the plain form's order
     // (the chain from support to support of one position then overlaps

@@ -194,7 +194,10 @@ TEST(ThreeMomentSolverForms, AgreeBitForBitWithThePlainForms) {
         }
         ThreeMomentSolver::computeReactions(bridge, c.axles, plain);
         fast.reaction = plain.reaction;
-        solver.computeReactionsPrepared(bridge, c.axles, prepared);
+        const OnBridgeAxles* one[] = {&c.axles};
+        const std::array<float, 12>* moments[] = {&prepared.supportMoment};
+        std::array<float, 12>* reactions[] = {&prepared.reaction};
+        solver.computeReactionsBatch(bridge, 1, one, moments, reactions);
         EXPECT_EQ(std::memcmp(&plain.supportMoment, &fast.supportMoment, sizeof plain.supportMoment), 0);
         EXPECT_EQ(std::memcmp(&plain.supportMoment, &prepared.supportMoment, sizeof plain.supportMoment), 0);
         EXPECT_EQ(std::memcmp(&plain.reaction, &prepared.reaction, sizeof plain.reaction), 0);

@@ -43,7 +43,6 @@ public:
     BlockSweeper& operator=(const BlockSweeper&) = delete;
 
     int blockCount() const { return static_cast<int>(blocks_.size()); }
-    int blockWidth() const { return width_; }
     FloatKernel kernel() const { return kernel_; }
 
     // Runs block b through the loaded steps of both passes. faults (coprocessor

@@ -158,7 +158,12 @@ void computePosition(const PositionContext& c, int k, PositionTable& t, OnBridge
     if (c.preparedForms) {
         if (bridge.spanCount >= 2) c.solver.solveSupportMomentsPrepared(bridge, axles, axleSpan, spans);
         setUpSpansFloat(c, axles, bySpan, spans, k, t);
-        if (!deferred) c.solver.computeReactionsPrepared(bridge, axles, spans);
+        if (!deferred) {
+            const OnBridgeAxles* one[] = {&axles};
+            const std::array<float, 12>* moments[] = {&spans.supportMoment};
+            std::array<float, 12>* reactions[] = {&spans.reaction};
+            c.solver.computeReactionsBatch(bridge, 1, one, moments, reactions);
+        }
     } else {
         if (bridge.spanCount >= 2) c.solver.solveSupportMomentsFast(bridge, axles, spans);
         int slot = 0;

@@ -141,11 +141,6 @@ const std::array<FaultLine, 5>& faultLines() {
     return lines;
 }
 
-std::unique_ptr<analysis::ProgressObserver> makeProgressDisplay(console::Console& con, platform::Clock& clock,
-                                                                int16_t coprocessorType) {
-    return std::make_unique<ProgressDisplay>(con, clock, coprocessorType);
-}
-
 AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType, platform::Clock& clock,
                                  analysis::SpanResults& spans, analysis::Envelopes& env, analysis::GridState& grid,
                                  analysis::Timing& timing, analysis::ProgressObserver& observer,

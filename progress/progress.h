@@ -53,9 +53,4 @@ struct FaultLine {
 };
 const std::array<FaultLine, 5>& faultLines();
 
-// The progress display as the engine's observer (for measurements and other
-// drivers of the engine).
-std::unique_ptr<analysis::ProgressObserver> makeProgressDisplay(console::Console& con, platform::Clock& clock,
-                                                                int16_t coprocessorType);
-
 }  // namespace progress

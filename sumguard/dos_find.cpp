@@ -47,8 +47,6 @@ bool sameDosName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
-
 std::optional<std::string> findProgramFile(const std::string& name) {
     const std::vector<std::string> parts = splitPath(name);
     const std::string& fileName = parts.back();

@@ -26,9 +26,6 @@ namespace sumguard {
 // True when a and b are the same name ignoring the case of "a" to "z".
 bool sameDosName(std::string_view a, std::string_view b);
 
-// True for a name that begins with "." (a hidden file on Linux).
-bool isHiddenName(std::string_view name);
-
 // The path of the regular, non-hidden file that `name` names, or nothing.
 std::optional<std::string> findProgramFile(const std::string& name);
 

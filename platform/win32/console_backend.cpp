@@ -72,7 +72,9 @@ BOOL WINAPI controlHandler(DWORD event) {
     if (event == CTRL_C_EVENT) return TRUE;
     // Ctrl-Break, closing the window, logoff and shutdown end the program:
     // give the console back first; the default handler then ends the process.
-    if (ConsoleBackend* b = active.load()) b->restore(false);
+    // This runs on a thread of its own: the graphics window belongs to the
+    // program's thread and goes with the process.
+    if (ConsoleBackend* b = active.load()) b->giveConsoleBack();
     return FALSE;
 }
 
@@ -118,12 +120,17 @@ ConsoleBackend::~ConsoleBackend() {
 }
 
 void ConsoleBackend::restore(bool leaveScreen) {
-    if (!open_) return;
-    open_ = false;
+    if (!open_.exchange(false)) return;
     window_.reset();
     SetConsoleMode(input_, userInputMode_);
     SetConsoleActiveScreenBuffer(userBuffer_);
     if (leaveScreen) writeFinalScreen();
+}
+
+void ConsoleBackend::giveConsoleBack() {
+    if (!open_.exchange(false)) return;
+    SetConsoleMode(input_, userInputMode_);
+    SetConsoleActiveScreenBuffer(userBuffer_);
 }
 
 // The last text screen, rows without their trailing blanks, into the user's

@@ -28,6 +28,7 @@
 // as on a terminal without pixels.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
@@ -76,6 +77,8 @@ public:
     // Gives the console back (once; later calls do nothing). With
     // leaveScreen the last text screen is written to the user's buffer.
     void restore(bool leaveScreen);
+    // The console only, as the control handler's thread may do it.
+    void giveConsoleBack();
 
 private:
     struct Size {
@@ -98,7 +101,7 @@ private:
     void* userBuffer_ = nullptr;  // the screen buffer active at start
     void* screen_ = nullptr;      // ours
     unsigned long userInputMode_ = 0;
-    bool open_ = false;
+    std::atomic<bool> open_{false};
     bool resized_ = false;
 
     std::vector<Cell> shown_;  // the text screen as last presented
