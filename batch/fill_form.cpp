@@ -8,8 +8,8 @@ namespace batch {
 
 namespace {
 
-constexpr int kUserDefinedChoice = 9;
-constexpr int kExitChoice = 10;
+using entry::kExitChoice;
+using entry::kUserDefinedChoice;
 
 // One text into one field; false and `error` naming the field when the
 // field cannot take it.

@@ -66,9 +66,6 @@ const char* const kMenuLines[] = {
 // Key pairs in choice order: built-ins a..h, u, x, then the digits 0..9
 // with the character a US keyboard gives for each shifted digit.
 constexpr std::string_view kMenuKeys = "AaBbCcDdEeFfGgHhUuXx)0!1@2#3$4%5^6&7*8(9";
-constexpr int kUserDefinedChoice = 9;
-constexpr int kExitChoice = 10;
-constexpr int kFirstFileChoice = 11;
 
 std::string padTo(std::string text, size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');

@@ -40,6 +40,9 @@ MenuOutcome vehicleMenu(console::Console& con, platform::Os& os, FormState& form
 // defined, 10 exit, 11..20 the files 0.veh..9.veh; 0 for any other key
 // (two-character keys included).
 int vehicleChoiceForKey(const std::string& key);
+constexpr int kUserDefinedChoice = 9;
+constexpr int kExitChoice = 10;
+constexpr int kFirstFileChoice = 11;  // 0.veh; 9.veh is kFirstFileChoice + 9
 
 enum class VehicleLoad { Loaded, Leave, NotFound, Faulty };
 

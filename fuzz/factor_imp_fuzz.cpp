@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/grid.h"
 #include "entry/checks.h"
 #include "entry/form.h"
 #include "entry/vehicles.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr double kLongestBridge = 633.5;
+constexpr double kLongestBridge = bridge::kLongestBridge;
 
 // The span lengths of the first line, as the texts typed into the form.
 std::vector<std::string> spanTexts(const std::string& line) {

@@ -7,7 +7,7 @@
 // 20 and 30 ft (relative EI 1, 0.5 klf dead load on span 2), distribution
 // factor 1, a moving vehicle, impact Y with the default constants.
 //
-// One input in eight is also stored padded with line ends past 64 KiB (the
+// One input in eight is stored padded with line ends past 64 KiB instead (the
 // reader would skip them): such a file is refused whatever it holds.
 //
 // Properties:
@@ -34,6 +34,7 @@
 
 #include "analysis/engine.h"
 #include "console/console.h"
+#include "entry/checks.h"
 #include "entry/form.h"
 #include "entry/vehicles.h"
 #include "fuzz/entry_glue.h"
@@ -43,8 +44,8 @@
 
 namespace {
 
-constexpr int kFileChoice = 11;  // the menu's key 0: the file 0.veh
-constexpr size_t kLargestVehicleFile = 64 * 1024;
+constexpr int kFileChoice = entry::kFirstFileChoice;  // the menu's key 0: the file 0.veh
+constexpr size_t kLargestVehicleFile = entry::kLargestInputFile;
 
 std::string padded(std::string s, size_t width) {
     s.resize(std::max(s.size(), width), ' ');
