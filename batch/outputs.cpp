@@ -76,23 +76,6 @@ json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& gr
     return results;
 }
 
-// A folder, a missing folder or one without write permission are found
-// before anything is written, so that a run that fails leaves no output behind.
-std::string destinationFault(platform::Os& os, const std::string& path) {
-    const platform::PathInfo info = os.pathInfo(path);
-    switch (info.kind) {
-    case platform::PathKind::Directory: return "Is a directory";
-    case platform::PathKind::Regular: return info.writable ? "" : "Permission denied";
-    case platform::PathKind::Missing: break;
-    default: return "";
-    }
-    const platform::PathInfo dir = os.pathInfo(platform::directoryOf(path));
-    if (dir.kind == platform::PathKind::Missing) return "No such file or directory";
-    if (dir.kind != platform::PathKind::Directory) return "Not a directory";
-    if (!dir.writable) return "Permission denied";
-    return "";
-}
-
 int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console::Console& con,
                  platform::DisplaySetup& display, std::string& error) {
     const std::pair<const std::string*, const char*> targets[] = {
@@ -100,9 +83,11 @@ int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console
         {out.jsonPath ? &*out.jsonPath : nullptr, ""},
         {out.pngPath ? &*out.pngPath : nullptr, ""},
     };
+    // Whatever stands in the way of an output is found before anything is
+    // written, so that a run that fails leaves no output behind.
     for (const auto& [target, what] : targets) {
         if (target == nullptr) continue;
-        std::string fault = destinationFault(os, *target);
+        std::string fault = platform::replaceProblem(os, *target);
         if (!fault.empty()) return failed(error, std::string("cannot write ") + what + shownPath(*target) + ": " + fault);
     }
     if (!out.reportPath.empty()) {

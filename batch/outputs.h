@@ -45,9 +45,6 @@ nlohmann::json resultsJson(const bridge::BridgeData& bridge, const analysis::Gri
                            const std::vector<MathsFault>& faults = {},
                            const analysis::CoincidentValues* coincident = nullptr);
 
-// Why `path` could not take a new file, or "" when it can.
-std::string destinationFault(platform::Os& os, const std::string& path);
-
 // The analysed case as the outputs ask for it.
 struct Results {
     const bridge::BridgeData& bridge;

@@ -143,6 +143,18 @@ TEST(BatchInputsOnTheTwin, SpecialFilesAndEmptyNamesAreRefused) {
     }
 }
 
+// An output that cannot be written is found before the first one is
+// written: a failed run leaves no output behind.
+TEST(BatchOutputsOnTheTwin, AnOutputThatCannotBeReplacedStopsTheRunBeforeAnyWrite) {
+    TwinRun t;
+    t.os.addDirectory("ro", false);
+    t.os.addFile("ro/r.json", "old");
+    EXPECT_EQ(t.run(kTwoSpans, {"-o", "R.RPT", "--json", "ro/r.json"}), kUsageOrFileError);
+    EXPECT_EQ(t.error, "cannot write ro/r.json: Permission denied");
+    EXPECT_FALSE(t.os.exists("R.RPT"));
+    EXPECT_EQ(t.os.contents("ro/r.json"), "old");
+}
+
 // An output named over the case file or over another output is refused
 // before anything is written, whatever spelling leads there.
 TEST(BatchOutputsOnTheTwin, OutputsThatWouldWriteOverEachOtherAreRefused) {

@@ -132,6 +132,27 @@ Status ReplacingWriter::begin() {
     }
 }
 
+std::string replaceProblem(Os& os, const std::string& path) {
+    if (path.empty()) return "no file name was given";
+    // As ReplacingWriter::begin: through links to the file, a temporary
+    // beside it in its folder.
+    const std::string target = os.resolveLinks(path);
+    const PathInfo info = os.pathInfo(target);
+    switch (info.kind) {
+    case PathKind::Directory: return "Is a directory";
+    case PathKind::Regular:
+        if (!info.writable) return "Permission denied";
+        break;
+    case PathKind::Missing: break;
+    default: return "";  // written directly
+    }
+    const PathInfo dir = os.pathInfo(directoryOf(target));
+    if (dir.kind == PathKind::Missing) return "No such file or directory";
+    if (dir.kind != PathKind::Directory) return "Not a directory";
+    if (!dir.writable) return "Permission denied";
+    return "";
+}
+
 Status ReplacingWriter::append(std::string_view bytes) {
     if (status_.ok() && !file_) status_ = Status::failure(Fault::Io, "the file is not open");
     if (status_.ok()) status_ = file_->append(bytes);

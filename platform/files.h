@@ -43,6 +43,12 @@ Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string&
 
 Status replaceFile(Os& os, const std::string& path, std::string_view bytes);
 
+// Why replaceFile of `path` would fail before a byte is written ("Is a
+// directory", "Permission denied", ...), as far as the file system shows it
+// now; "" when nothing stands in its way. For a run that writes several
+// files and must leave none behind when one of them cannot be written.
+std::string replaceProblem(Os& os, const std::string& path);
+
 // replaceFile for a file written piece by piece (a summary of many cases):
 // begin() finds where the bytes go and opens the temporary, append() adds
 // bytes (the first failure sticks and is the result of commit()), commit()

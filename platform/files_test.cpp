@@ -272,6 +272,38 @@ TEST(ReplaceFileFaults, TemporariesOfOthersAreLeftAlone) {
     EXPECT_EQ(os.contents(".REPORT.OUT.4242-99.tmp"), "theirs");
 }
 
+// What replaceFile would meet, found beforehand: the same answers as a replace.
+TEST(ReplaceFileFaults, ProblemsAreFoundBeforeAnyWrite) {
+    MemoryOs os;
+    os.addDirectory("ro", false);
+    os.addFile("ro/old.json", "old");
+    os.addFile("RO.OUT", "kept", false);
+    os.addDirectory("runs");
+    os.addFile("runs/real.out", "old");
+    os.addLink("LINK.OUT", "ro/old.json");
+    os.addSpecial("lp0", PathKind::Device);
+    const struct {
+        const char* path;
+        std::string problem;
+    } cases[] = {
+        {"ro/old.json", "Permission denied"},  // a writable file in a folder that takes no temporary
+        {"ro/new.json", "Permission denied"},
+        {"LINK.OUT", "Permission denied"},     // through the link to that folder
+        {"RO.OUT", "Permission denied"},
+        {"runs", "Is a directory"},
+        {"none/NEW.OUT", "No such file or directory"},
+        {"runs/real.out/x", "Not a directory"},
+        {"runs/real.out", ""},
+        {"NEW.OUT", ""},
+        {"lp0", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(replaceProblem(os, c.path), c.problem) << c.path;
+        const Status s = replaceFile(os, c.path, "x");
+        EXPECT_EQ(s.ok(), c.problem.empty()) << c.path << ": " << s.message;
+    }
+}
+
 TEST(ReplaceFileFaults, NewFilesAndRefusedTargets) {
     MemoryOs os;
     ASSERT_TRUE(replaceFile(os, "NEW.OUT", "bytes").ok());

@@ -86,9 +86,9 @@ void MemoryOs::addFile(const std::string& path, std::string contents, bool writa
     nodes_[normalised(path)] = Node{PathKind::Regular, std::move(contents), writable, writable ? 0644u : 0444u};
 }
 
-void MemoryOs::addDirectory(const std::string& path) {
+void MemoryOs::addDirectory(const std::string& path, bool writable) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    nodes_[normalised(path)] = Node{PathKind::Directory, "", true, 0755};
+    nodes_[normalised(path)] = Node{PathKind::Directory, "", writable, writable ? 0755u : 0555u};
 }
 
 void MemoryOs::addSpecial(const std::string& path, PathKind kind) {

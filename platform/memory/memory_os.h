@@ -48,7 +48,7 @@ public:
 
     // ---- the file tree
     void addFile(const std::string& path, std::string contents, bool writable = true);
-    void addDirectory(const std::string& path);
+    void addDirectory(const std::string& path, bool writable = true);
     void addSpecial(const std::string& path, PathKind kind);  // a FIFO or device
     void addLink(const std::string& path, const std::string& target);
     bool exists(const std::string& path) const;

@@ -277,6 +277,9 @@ PathInfo Win32Os::pathInfo(const std::string& path) {
         info.kind = kindOfAttributes(attributes);
         info.writable = !(attributes & FILE_ATTRIBUTE_READONLY);
     }
+    // A folder's read-only attribute does not keep files out of it (Windows
+    // marks customised folders so).
+    if (info.kind == PathKind::Directory) info.writable = true;
     // The read-only attribute as POSIX bits, as the C runtime's stat shows
     // it: a file made with these permissions (a replaced report) is as
     // writable as the one it replaces.
