@@ -142,6 +142,28 @@ TEST_F(DosFiles, FileIdentityOnTheHost) {
 #endif
 }
 
+// The twin treats links as the host does: appending writes the link's
+// target, a rename over a link replaces the link, not its target.
+TEST(MemoryFiles, LinksAsTheHostHasThem) {
+    MemoryOs os;
+    os.addDirectory("runs");
+    os.addFile("runs/LPT1.PRN", "first\r\n");
+    os.addLink("PRINTS", "runs/LPT1.PRN");
+    ASSERT_TRUE(appendToFile(os, "PRINTS", "second\r\n").ok());
+    EXPECT_EQ(os.contents("runs/LPT1.PRN"), "first\r\nsecond\r\n");
+    std::unique_ptr<WritableFile> f;
+    EXPECT_FALSE(os.openForWriting("PRINTS", WriteMode::CreateNew, std::nullopt, f).ok());
+
+    os.addFile("new.txt", "new");
+    ASSERT_TRUE(os.rename("new.txt", "PRINTS").ok());
+    EXPECT_EQ(os.contents("PRINTS"), "new");
+    EXPECT_EQ(os.contents("runs/LPT1.PRN"), "first\r\nsecond\r\n");
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(os.listDirectory(".", entries).ok());
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const DirectoryEntry& e) { return e.name == "PRINTS"; }),
+              1);
+}
+
 TEST(MemoryFiles, FileIdentityFollowsDotDotAndLinks) {
     MemoryOs os;
     os.addDirectory("a");

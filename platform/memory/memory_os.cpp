@@ -247,8 +247,11 @@ Status MemoryOs::readFile(const std::string& path, size_t limit, std::string& ou
 Status MemoryOs::openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,
                                 std::unique_ptr<WritableFile>& file) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    const std::string p = normalised(path);
+    // As the host does: a new file is never made through a link (the link is
+    // a name that exists); an existing one is written through its links.
+    const std::string p = mode == WriteMode::CreateNew ? normalised(path) : resolveLinks(path);
     if (auto f = injected(Op::Open, p)) return fail(*f);
+    if (mode == WriteMode::CreateNew && links_.count(p)) return Status::failure(Fault::Io, "File exists");
     auto parent = nodes_.find(parentOf(p));
     if (parent == nodes_.end() || parent->second.kind != PathKind::Directory) return fail(Fault::NotFound);
     auto it = nodes_.find(p);
@@ -298,6 +301,7 @@ Status MemoryOs::rename(const std::string& from, const std::string& to) {
     if (target != nodes_.end() && target->second.kind == PathKind::Directory) return fail(Fault::IsDirectory);
     Node moved = it->second;
     nodes_.erase(it);
+    links_.erase(t);  // a link renamed over is replaced, not its target
     nodes_[t] = std::move(moved);
     return Status::success();
 }
