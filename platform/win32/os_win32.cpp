@@ -374,7 +374,13 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
     HANDLE h = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastFailure();
     const bool disk = GetFileType(h) == FILE_TYPE_DISK;
-    if (mode == WriteMode::Append && disk) SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_END);
+    // No other writer shares the file (FILE_SHARE_READ only), so the end
+    // found here stays the end while the printout is written.
+    if (mode == WriteMode::Append && disk && !SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_END)) {
+        const Status failed = lastFailure();
+        CloseHandle(h);
+        return failed;
+    }
     file = std::make_unique<Win32File>(h, disk);
     return Status::success();
 }
