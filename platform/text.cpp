@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/text_screen.h"
+
 namespace platform {
 
 size_t utf8Length(unsigned char b) {
@@ -46,6 +48,30 @@ std::string shownInMessage(std::string_view text, size_t most, std::string_view 
     }
     if (i < text.size()) out += cut;
     return out;
+}
+
+std::vector<std::string> sizeNotice(int width, int height, int neededRows) {
+    const std::string text = "BEAMROLL needs a terminal of at least " + std::to_string(kColumns) + " x " +
+                             std::to_string(neededRows) + " characters; this one is " + std::to_string(width) +
+                             " x " + std::to_string(height) + ". Please enlarge it.";
+    std::vector<std::string> lines;
+    std::string line;
+    width = std::max(width, 1);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        std::string word = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && int(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    for (std::string& l : lines)
+        if (int(l.size()) > width) l.resize(size_t(width));
+    return lines;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +30,11 @@ inline std::string_view withoutBlanks(std::string_view text, std::string_view bl
 // bytes of it (whole UTF-8 characters), cut with "…" (or `cut`, for a screen
 // whose characters have no "…").
 std::string shownInMessage(std::string_view text, size_t most = 40, std::string_view cut = "\u2026");
+
+// The notice for a console (terminal or window) of width x height
+// characters, smaller than the screen's kColumns x neededRows, word-wrapped to its
+// width; a word wider than the console is cut.
+std::vector<std::string> sizeNotice(int width, int height, int neededRows);
 
 // The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
 size_t utf8Length(unsigned char b);

@@ -25,6 +25,7 @@
 #include "platform/terminal/screen_style.h"
 #include "platform/terminal/sixel.h"
 #include "platform/terminal/terminal_query.h"
+#include "platform/text.h"
 
 namespace platform {
 
@@ -323,27 +324,10 @@ void TerminalBackend::placeCursor() {
 // ---- size -------------------------------------------------------------
 
 void TerminalBackend::showSizeMessage() {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "BEAMROLL needs a terminal of at least %d x %d characters; this one is %d x %d. Please enlarge it.",
-                  kColumns, neededRows_, COLS, LINES);
     erase();
     attrset(A_NORMAL);
-    // Word-wrapped to the width there is.
-    std::string words = text, line;
-    int row = 0, width = std::max(COLS, 1);
-    size_t pos = 0;
-    while (pos < words.size() && row < LINES) {
-        size_t end = words.find(' ', pos);
-        std::string word = words.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? words.size() : end + 1;
-        if (!line.empty() && int(line.size() + 1 + word.size()) > width) {
-            mvaddnstr(row++, 0, line.c_str(), width);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty() && row < LINES) mvaddnstr(row, 0, line.c_str(), width);
+    const std::vector<std::string> lines = sizeNotice(COLS, LINES, neededRows_);
+    for (size_t row = 0; row < lines.size() && int(row) < LINES; ++row) mvaddstr(int(row), 0, lines[row].c_str());
     setVisibility(0);
     refresh();
 }

@@ -48,10 +48,6 @@ struct Settings;
 // insert mode is a small cursor and overwrite mode (lines 2-10) a tall block.
 int cursorSizePercent(const Cursor& cursor);
 
-// The notice for a console window smaller than the screen, word-wrapped to
-// `width` columns: the same words as the terminal's.
-std::vector<std::string> sizeNotice(int width, int height, int neededRows);
-
 // How the graphics screen is shown, from BEAMROLL_PIXELS: "braille" in the
 // console, anything else (unset, "window") in a window when one can open.
 enum class PixelsShown { Window, Braille };
