@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <mutex>
@@ -350,11 +351,18 @@ public:
         std::snprintf(line, sizeof line, "\rbeamroll-batch: %zu/%zu cases, %.1f a second, %ld:%02ld left   ", done,
                       total_, rate, left / 60, left % 60);
         os_.writeStandardError(line);
-        if (final) os_.writeStandardError("\n");
+        barWidth_ = std::strlen(line) - 1;
+        if (final) {
+            os_.writeStandardError("\n");
+            barWidth_ = 0;
+        }
     }
-    // A line of its own, above the bar when there is one.
+    // A line of its own, above the bar when there is one. The bar is blanked
+    // out, not erased with an escape sequence a Windows console may not know.
     void note(const std::string& text) {
-        os_.writeStandardError((shown_ ? "\r\x1b[K" : "") + text + "\n");
+        const std::string blank = barWidth_ ? "\r" + std::string(barWidth_, ' ') + "\r" : "";
+        os_.writeStandardError(blank + text + "\n");
+        barWidth_ = 0;
         last_ = 0;
     }
 
@@ -363,6 +371,7 @@ private:
     size_t total_;
     bool shown_;
     double start_, last_;
+    size_t barWidth_ = 0;  // of the bar on the line now, 0 when none is
 };
 
 int severity(int code) {

@@ -139,6 +139,35 @@ TEST(ManyCases, JsonLinesSummaryAndTheWorstOutcome) {
     EXPECT_FALSE(second.contains("spans"));
 }
 
+// On a terminal: a progress bar that each case's message replaces on its
+// line with blanks (no escape sequence, which a Windows console may show as
+// text), and the last bar ends its line.
+TEST(ManyCases, TheProgressBarMakesRoomForMessagesWithBlanks) {
+    struct Ticking : platform::OsWrapper {
+        using OsWrapper::OsWrapper;
+        double now = 0;
+        double monotonicSeconds() override { return now += 1; }  // every bar is due
+        bool standardErrorIsTerminal() override { return true; }
+    };
+    ManyRun m;
+    m.os.addFile("ok.json", caseText("a", R"([["40", "1", "0"]])"));
+    m.os.addFile("refused.json", caseText("a", R"([["40", "0", "0"]])"));
+    Ticking os(m.os);
+    auto o = parseManyArguments({"ok.json", "refused.json", "--out-dir", "out", "--jobs", "1"}, m.error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(runManyCases(os, platform::readSettings(os), *o, m.error), kRefused);
+    const std::string& err = m.os.standardError;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos);
+    const size_t bar = err.find("\rbeamroll-batch: 1/2 cases");
+    ASSERT_NE(bar, std::string::npos) << err;
+    const size_t blanked = err.find("\r" + std::string(20, ' '), bar + 1);
+    const size_t note = err.find("\rbeamroll-batch: refused: Relative EI of span 1 must be > 0\n");
+    EXPECT_LT(bar, blanked) << err;
+    EXPECT_NE(note, std::string::npos) << err;
+    EXPECT_NE(err.find("2/2 cases"), std::string::npos) << err;
+    EXPECT_EQ(err.back(), '\n');
+}
+
 // A file name is bytes: one that is no UTF-8 still gets its summary line.
 TEST(ManyCases, ANameThatIsNoUtf8IsSummarised) {
     ManyRun m;
