@@ -145,14 +145,17 @@ AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessor
                                  analysis::SpanResults& spans, analysis::Envelopes& env, analysis::GridState& grid,
                                  analysis::Timing& timing, analysis::ProgressObserver& observer,
                                  const analysis::EngineOptions& options) {
-    timing.startTime = float(clock.secondsSinceMidnight());
+    // Filled whole on completion: a run that stops keeps the last analysis's timing.
+    analysis::Timing t = timing;
+    t.startTime = float(clock.secondsSinceMidnight());
     AnalysisOutcome outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, observer, options);
     if (outcome != AnalysisOutcome::Completed) return outcome;
-    timing.endTime = float(clock.secondsSinceMidnight());
-    timing.reportDate = clock.dateText();
-    timing.reportTime = clock.timeText().substr(0, 5);
-    timing.reportFileName = bridge.outputFileName;
-    timing.elapsedMinutes = elapsedMinutesBetween(timing.startTime, timing.endTime);
+    t.endTime = float(clock.secondsSinceMidnight());
+    t.reportDate = clock.dateText();
+    t.reportTime = clock.timeText().substr(0, 5);
+    t.reportFileName = bridge.outputFileName;
+    t.elapsedMinutes = elapsedMinutesBetween(t.startTime, t.endTime);
+    timing = t;
     return outcome;
 }
 

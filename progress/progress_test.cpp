@@ -287,7 +287,11 @@ TEST_F(ProgressTest, OffTheBridgeNotice) {
     auto b = hs20TwoSpans();
     b.positionCode = 1;
     b.vehiclePosition = 100 + 28;  // bridge length + vehicle length: the last axle has left
+    r.timing.startTime = 100;  // of an earlier analysis
+    r.timing.endTime = 160;
     ASSERT_EQ(run(b, 387), AnalysisOutcome::OffTheBridge);
+    EXPECT_EQ(r.timing.startTime, 100) << "a run that stops keeps the earlier timing whole";
+    EXPECT_EQ(r.timing.endTime, 160);
     EXPECT_EQ(h.row(1), padded(" Vehicle is OFF the bridge! "));
     for (int c = 1; c <= 28; ++c) EXPECT_EQ(h.pc.text().at(1, c).attr, kReverse) << c;
     EXPECT_EQ(h.row(2), padded(""));
