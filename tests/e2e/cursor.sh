@@ -65,8 +65,12 @@ for term in tmux-256color screen-256color; do
         keys IC
         sent_after "$log" "${ESC}[2 q" || fail "$term: Ins again sent no block cursor: $(od -c "$log" | head)"
     else
+        # A typed digit shows that the log records what the program sends.
         keys IC
-        sleep 1
+        sleep 0.3
+        keys 5
+        sent_after "$log" "5" || fail "$term: nothing the program sent was recorded"
+        sleep 0.5
         grep -qP "\\x1b\\[\\d q" "$log" && fail "$term: a cursor shape was sent: $(od -c "$log" | head)"
     fi
     expect_cursor_on "$term, after Ins"
@@ -77,6 +81,7 @@ for term in tmux-256color screen-256color; do
     if [ "$term" = tmux-256color ]; then
         grep -qF "${ESC}[0 q" "$log" || fail "$term: the user's cursor shape was not given back"
     else
+        [ -s "$log" ] || fail "$term: nothing the program sent at the end was recorded"
         grep -qP "\\x1b\\[\\d q" "$log" && fail "$term: a cursor shape was sent at the end"
     fi
     echo "ok: cursor under $term"
