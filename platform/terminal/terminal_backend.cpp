@@ -381,21 +381,12 @@ void TerminalBackend::drawGraphics() {
     else drawBraille();
 }
 
-namespace {
-
-// Width / height of a terminal cell from the window's pixels; 0.5 when the
-// terminal does not say.
-double cellAspectOf(const winsize& ws) {
-    if (ws.ws_xpixel == 0 || ws.ws_ypixel == 0 || ws.ws_col == 0 || ws.ws_row == 0) return 0.5;
-    return (double(ws.ws_xpixel) / ws.ws_col) / (double(ws.ws_ypixel) / ws.ws_row);
-}
-
-}  // namespace
-
 void TerminalBackend::drawBraille() {
-    winsize ws{};
-    ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
-    SymbolFrame frame = symbolFrame(picture_, COLS, LINES, cellAspectOf(ws));
+    // The cell's shape as the sixel picture takes it (8 x 16 when the
+    // terminal does not say).
+    int cellW = 0, cellH = 0;
+    cellPixels(cellW, cellH);
+    SymbolFrame frame = symbolFrame(picture_, COLS, LINES, double(cellW) / cellH);
     erase();
     for (int r = 0; r < frame.rows; ++r)
         for (int c = 0; c < frame.columns; ++c) {
