@@ -36,6 +36,13 @@ void clearFaultFlags() {
 
 void raiseFaultFlags(int flags) {
     if (flags == 0) return;
+#ifdef BEAMROLL_X86_FLAGS
+    // Set in MXCSR, whose bits 0..4 are the five flags: exactly these, with
+    // no arithmetic that could raise others. (Not in the x87 status word,
+    // where feraiseexcept puts them: under wine a flag set there was seen to
+    // be gone at the next fault check, on a loaded machine.)
+    __builtin_ia32_ldmxcsr(__builtin_ia32_stmxcsr() | (unsigned(flags) & 0x1Fu));
+#else
     int excepts = 0;
     if (flags & kFaultInvalid) excepts |= FE_INVALID;
     if (flags & kFaultDivideByZero) excepts |= FE_DIVBYZERO;
@@ -49,6 +56,7 @@ void raiseFaultFlags(int flags) {
         volatile float product = denormal * one;
         (void)product;
     }
+#endif
 }
 
 }  // namespace analysis

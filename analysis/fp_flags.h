@@ -5,9 +5,9 @@
 // Flags belong to a thread. The engine reads them where its arithmetic ran
 // and raises them again on the thread that shows the fault report, so that
 // the report sees the flags of each load position's arithmetic whichever
-// thread did it. On x86 the denormal flag is read from the x87 status word
-// and MXCSR (<cfenv> does not name it) and raised by an operation on a
-// denormal number; elsewhere it is never set.
+// thread did it. On x86 the flags are read from the x87 status word and
+// MXCSR together (<cfenv> does not name the denormal flag) and raised in
+// MXCSR; elsewhere through <cfenv>, where the denormal flag is never set.
 #pragma once
 
 namespace analysis {

@@ -5,6 +5,7 @@
 #endif
 
 #include "sumguard/checksum.h"
+#include "sumguard/system.h"
 #include "sumguard/test_support.h"
 
 namespace sumguard {
@@ -88,14 +89,16 @@ TEST(Mzstamp, WithoutFilesGivesUsage) {
 }
 
 // --help and --version answer on standard output and stamp nothing, wherever
-// they stand; any other word beginning with "-" is still a file name.
+// they stand; any other word beginning with "-" is still a file name. Their
+// lines end as the system's do (CR LF on Windows).
 TEST(Mzstamp, HelpAndVersionAnswerOnStandardOutput) {
+    const std::string usage = "usage: mzstamp FILE..." + std::string(sys::kLineEnd);
     const struct {
         std::vector<std::string> args;
-        const char* out;  // how standard output begins
+        std::string out;  // how standard output begins
     } cases[] = {
-        {{"--help"}, "usage: mzstamp FILE...\n"},
-        {{"good.exe", "--help"}, "usage: mzstamp FILE...\n"},
+        {{"--help"}, usage},
+        {{"good.exe", "--help"}, usage},
         {{"--version"}, "mzstamp (BEAMROLL) "},
         {{"--version", "good.exe"}, "mzstamp (BEAMROLL) "},
     };
@@ -111,7 +114,7 @@ TEST(Mzstamp, HelpAndVersionAnswerOnStandardOutput) {
     }
     TempDir dir;
     const RunResult version = stampFiles({"--version"}, dir);
-    EXPECT_TRUE(version.out.find('\n') == version.out.size() - 1) << "one line: " << version.out;
+    EXPECT_EQ(version.out.find(sys::kLineEnd), version.out.size() - sys::kLineEnd.size()) << "one line: " << version.out;
 
     const RunResult other = stampFiles({"--frob"}, dir);
     EXPECT_EQ(other.exitCode, 1);
