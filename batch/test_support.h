@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #endif
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace batch::test {
 
@@ -46,7 +48,15 @@ inline int runInShell(const std::string& dir, const std::string& environment, co
     std::istringstream words(environment);
     for (std::string word; words >> word;) command += "set " + shellWord(word) + " && ";
     command += shellWord(hostPath(program)) + " " + arguments + " " + redirect;
-    return std::system(command.c_str());
+    // 9009 is cmd's own "not recognized": it did not start the program at
+    // all (wine's cmd was seen to do so on a loaded machine). No run of the
+    // program ends with it, so a second try cannot hide one of its results.
+    int status = std::system(command.c_str());
+    for (int again = 0; status == 9009 && again < 2; ++again) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        status = std::system(command.c_str());
+    }
+    return status;
 #else
     const std::string command = "cd " + shellWord(dir) + " && env " + environment + " " + shellWord(program) + " " +
                                 arguments + " " + redirect;
