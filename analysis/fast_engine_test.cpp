@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -296,16 +295,17 @@ TEST(FastEngine, AnObserverThatThrowsLeavesThePoolUsable) {
         clearFaultFlags();
         expectSame(runReference(input, coprocessorType), runFast(input, coprocessorType, options), "after a throw");
         // The pool is free again: a job spreads over its workers. The tasks
-        // wait for a second thread (at most 100 000 naps of 50 us, 5 s), so
-        // that workers that wake slowly (under wine) still take part.
+        // wait for a second thread for up to 5 s by the clock (a short sleep
+        // may return at once under wine, so naps are not counted), so that
+        // workers that wake slowly on a loaded machine still take part.
         if (ThreadPool::maxThreads() > 1) {
             std::mutex m;
             std::set<std::thread::id> ids;
-            std::atomic<long> naps{0};
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             ThreadPool::shared().run(ThreadPool::maxThreads(), 256, [&](int) {
                 std::unique_lock<std::mutex> lock(m);
                 ids.insert(std::this_thread::get_id());
-                while (ids.size() < 2 && naps.fetch_add(1) < 100000) {
+                while (ids.size() < 2 && std::chrono::steady_clock::now() < deadline) {
                     lock.unlock();
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
                     lock.lock();

@@ -15,11 +15,11 @@ for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.05; done
 for _ in $(seq 7 31); do keys Tab; sleep 0.03; done
 for k in C A S E 2 . O U T C-End; do keys "$k"; sleep 0.05; done
 keys Escape
-wait_for "Do you want output to be printed now? Y/N"
+wait_settled "Do you want output to be printed now? Y/N"
 keys n
-wait_for "Do you want screen graphics? Y/N"
+wait_settled "Do you want screen graphics? Y/N"
 keys n
-wait_for "Option?"
+wait_settled "Option?"
 keys x
 wait_for "is done"
 

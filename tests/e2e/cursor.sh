@@ -24,9 +24,9 @@ analyse() {
     keys 4 0
     sleep 0.3
     keys Escape
-    wait_for "Do you want output to be printed now? Y/N" 30
+    wait_settled "Do you want output to be printed now? Y/N" 30
     keys n
-    wait_for "Do you want screen graphics? Y/N"
+    wait_settled "Do you want screen graphics? Y/N"
     keys n
     wait_for "Option?"
 }

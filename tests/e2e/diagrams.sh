@@ -44,26 +44,36 @@ no_braille() { ! has_braille; }
 
 # From the start to the graphics question: notice, about, HS 20-44, spans of
 # 40 and 60 ft, Esc runs the analysis, no printing.
+# Each question empties the keyboard before it waits, so its answer goes
+# only once the screen has settled.
 run_case_to_graphics_question() {
     to_menu
     keys a
-    wait_for "Input to calculate MOVING load ENVELOPES"
-    sleep 0.3
-    keys 4 0
-    for _ in 1 2 3; do keys Tab; sleep 0.1; done
-    keys 6 0
-    sleep 0.3
-    keys Escape
-    wait_for "Do you want output to be printed now? Y/N" 30
+    wait_settled "Input to calculate MOVING load ENVELOPES"
+    press 4 0 Tab Tab Tab 6 0 Escape
+    wait_settled "Do you want output to be printed now? Y/N" 30
     keys n
-    wait_for "Do you want screen graphics? Y/N"
+    wait_settled "Do you want screen graphics? Y/N"
+}
+
+# The picture is drawn before the first key is read, the help box first and
+# put away (a slow machine shows it for a moment), the labels near the end:
+# the checks look once the labels are there and the screen has stayed the
+# same for a while.
+labels_drawn() { [ -n "$(label_row d)" ]; }
+settle_long() {
+    local nap=$SETTLE_NAP
+    SETTLE_NAP=0.3
+    settle
+    SETTLE_NAP=$nap
 }
 
 start_program "$BEAMROLL"
 run_case_to_graphics_question
 keys y
 until_true has_braille
-sleep 0.5
+until_true labels_drawn
+settle_long
 help_hidden || fail "the help box shows before a key"
 picture=$(screen_text)
 
@@ -78,6 +88,7 @@ blank_between "$v" "$d" || fail "shear and deflection diagrams touch (rows $v-$d
 # A key shows the help box: its four lines read as text, one under the other.
 keys x
 until_true help_shown
+settle
 previous=0
 for line in "${HELP_LINES[@]}"; do
     r=$(row_of "$line")
@@ -86,14 +97,14 @@ for line in "${HELP_LINES[@]}"; do
 done
 keys Escape          # only removes the box
 until_true help_hidden
-sleep 0.5
-has_braille || fail "the picture went away with the help box"
-[ "$(screen_text)" = "$picture" ] || fail "the picture differs after the help box"
+picture_back() { [ "$(screen_text)" = "$picture" ]; }
+poll_until 10 "the picture as it was before the help box" picture_back
 
 keys Escape          # leaves
 wait_for "Select from the following Vehicle Live Loads"
 wait_for "Option?"
 until_true no_braille
+settle
 menu=$(screen_text)
 grep -qF "Do you want screen graphics" <<<"$menu" && fail "the text screen was not cleared"
 keys x
@@ -104,11 +115,11 @@ tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
 start_program "env BEAMROLL_ADAPTER=mda $BEAMROLL"
 run_case_to_graphics_question
 keys y
-wait_for "No graphics screen is available on this display. Press any key to continue."
+wait_settled "No graphics screen is available on this display. Press any key to continue."
 has_braille && fail "braille on a display without graphics"
 keys Space
 wait_for "Select from the following Vehicle Live Loads"
-wait_for "Option?"
+wait_settled "Option?"
 keys x
 wait_for "[exited]"
 echo "diagrams: ok"

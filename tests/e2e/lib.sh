@@ -102,13 +102,21 @@ press() {
     done
 }
 
+# wait_settled TEXT [seconds]: until TEXT is on the screen and the screen has
+# settled: the whole screen is drawn, and the program is past the point where
+# a question or a title screen empties the keyboard before it reads a key.
+wait_settled() {
+    wait_for "$@"
+    settle
+}
+
 # Through the notice and the about screen to the vehicle menu.
 to_menu() {
-    wait_for "Press ENTER key to continue ..."
+    wait_settled "Press ENTER key to continue ..."
     keys Enter
-    wait_for "calculates shear, moment, and"
+    wait_settled "calculates shear, moment, and"
     keys Enter
-    wait_for "Option?"
+    wait_settled "Option?"
 }
 
 # The program's path in the build tree.

@@ -19,11 +19,11 @@ for _ in $(seq 1 30); do keys_slowly Tab; done
 keys_slowly C A S E 1 . O U T C-End
 keys_slowly Escape
 
-wait_for "Do you want output to be printed now? Y/N" 20
+wait_settled "Do you want output to be printed now? Y/N" 20
 [ -s "$work/CASE1.OUT" ] || fail "no report file CASE1.OUT"
 [ ! -e "$work/printed.prn" ] || fail "printed before the answer"
 keys y
-wait_for "Do you want screen graphics? Y/N" 20
+wait_settled "Do you want screen graphics? Y/N" 20
 [ -s "$work/printed.prn" ] || fail "no printed copy"
 cmp "$work/printed.prn" "$work/CASE1.OUT" || fail "printed copy differs from the report file"
 screen_text | grep -qF "The printed copy went to $work/printed.prn" \

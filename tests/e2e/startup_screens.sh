@@ -5,7 +5,7 @@
 
 # After the program the terminal must be back in its normal (cooked, echoing) mode.
 start_program "$BEAMROLL; stty -a | grep -Eq '(^| )-(icanon|echo)( |;|\$)' || printf '[sane] '"
-wait_for "Press ENTER key to continue ..."
+wait_settled "Press ENTER key to continue ..."
 expect_row 1 "            ╔════════════════════════════════════════════════════╗"
 expect_row 2 "            ║                                        ▄▄▄▄▄_█▄    ║"
 expect_row 3 "            ║                                        °°  ° °° tm ║"
@@ -24,7 +24,7 @@ expect_row 16 "            ║                     ________tm                   
 expect_row 23 "            ║ Press ENTER key to continue ...                    ║"
 
 keys Enter
-wait_for "Option?"
+wait_settled "Option?"
 keys x
 wait_for "[exited]"
 # The end screen stays in the terminal; the shell's line comes below it (the

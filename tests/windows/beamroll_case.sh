@@ -33,8 +33,7 @@ corner_blank() { ! corner_lit; }
 # on span 2), report file NAME (field 31), Esc runs the analysis.
 type_case() {
     keys a
-    wait_for "[F10] - ExitDOS" 20
-    sleep 0.5
+    wait_settled "[F10] - ExitDOS" 20
     keys_slowly 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8
     for _ in $(seq 7 31); do keys_slowly Tab; done
     keys_slowly $(printf '%s\n' "$1" | sed 's/./& /g') C-End
@@ -44,27 +43,26 @@ type_case() {
 # The pane's programs take the settings of this script's environment.
 export BEAMROLL_PRINTER='copies\printed.prn'
 start_wine "$EXE"
-wait_for "Press ENTER key to continue ..." 30
+wait_settled "Press ENTER key to continue ..." 30
 keys Enter
-wait_for "calculates shear, moment, and"
+wait_settled "calculates shear, moment, and"
 keys Enter
-wait_for "Option?"
+wait_settled "Option?"
 
 # ---- case 1: the report, the progress display, the printed copy
 type_case CASE1.OUT
-wait_for "Do you want output to be printed now? Y/N" 30
+wait_settled "Do you want output to be printed now? Y/N" 30
 screen_has "Working   with 387 math coprocessing chip!" || fail "no progress display"
 screen_has "Pass 2 started at" || fail "no second pass on the progress display"
 screen_has "Summary Analysis by BEAMROLL  v2.60" || fail "no summary"
 screen_text | grep -qE '^ +2 +616\.3 ' && fail "span 2 of a plain HS 20 case: this case has EI 1.5 and a dead load"
 [ -s CASE1.OUT ] || fail "no report file CASE1.OUT"
 [ ! -e copies/printed.prn ] || fail "printed before the answer"
-keys x            # only Y and N answer
-sleep 0.3
+press x           # only Y and N answer
 [ ! -e copies/printed.prn ] || fail "x printed"
 keys y
 wait_for "Do you want screen graphics? Y/N" 20
-wait_for "The printed copy went to copies\\printed.prn."
+wait_settled "The printed copy went to copies\\printed.prn."
 cmp copies/printed.prn CASE1.OUT || fail "the printed copy differs from the report file"
 head -c 60 CASE1.OUT | od -c | grep -q '\\r  \\n' || fail "report lines do not end CR LF"
 
@@ -81,37 +79,42 @@ diff <(mask CASE1.OUT) <(mask batch.rpt) >diff.txt || { cat diff.txt >&2; fail "
 # ---- the diagrams, as braille symbols in the console
 keys y
 poll_until 20 "braille symbols" has_braille
-sleep 0.5
+# The help box is drawn and put away first, the labels near the end: the
+# checks look once the last label is there and the screen has settled.
+label_shown() { screen_text | grep -qP "^ *$1[\x{2800}-\x{28FF}]+$1\$"; }
+poll_until 20 "the picture's labels" label_shown d
+settle
 corner_blank || fail "the picture shows something where the help box goes"
 # The labels are letters beside the zero lines, on both sides.
 for label in M V d; do
-    screen_text | grep -qP "^ *$label[\x{2800}-\x{28FF}]+$label\$" || fail "no label $label on both sides"
+    label_shown "$label" || fail "no label $label on both sides"
 done
 picture=$(screen_text)
 keys x
 poll_until 10 "the help box" corner_lit
+settle
 for line in "Press ANY key to" "remove this message." "Then press [Esc]" "key to get to menu."; do
     screen_has "$line" || fail "the help box does not read [$line]"
 done
 keys Escape       # only removes the box
 poll_until 10 "the help box to go" corner_blank
-sleep 0.5
-[ "$(screen_text)" = "$picture" ] || fail "the picture differs after the help box"
+picture_back() { [ "$(screen_text)" = "$picture" ]; }
+poll_until 10 "the picture as it was before the help box" picture_back
 keys Escape       # leaves
 wait_for "Select from the following Vehicle Live Loads" 20
-wait_for "Option?"
+wait_settled "Option?"
 has_braille && fail "braille left on the menu"
 
 # ---- case 2: a device name as the report file; the printed copy again
 type_case CON
 wait_for "Do you want output to be printed now? Y/N" 30
-wait_for "Report file CON was not written: CON is the name of a device, not of a file"
+wait_settled "Report file CON was not written: CON is the name of a device, not of a file"
 screen_has "Summary Analysis by BEAMROLL" || fail "no summary after the refused report"
 keys y
-wait_for "Do you want screen graphics? Y/N" 20
+wait_settled "Do you want screen graphics? Y/N" 20
 [ "$(stat -c %s copies/printed.prn)" -eq $((2 * $(stat -c %s CASE1.OUT))) ] || fail "the second copy was not appended"
 keys n
-wait_for "Option?"
+wait_settled "Option?"
 keys x
 wait_for "[exited 0]" 20
 ls | grep -qix con && fail "a file CON was made"
@@ -123,13 +126,13 @@ ls | grep -qix con && fail "a file CON was made"
 unset BEAMROLL_PRINTER
 WINE_ENV="LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8"
 start_wine "$EXE" /2
-wait_for "Press ENTER key to continue ..." 30
+wait_settled "Press ENTER key to continue ..." 30
 keys Enter
-wait_for "calculates shear, moment, and"
+wait_settled "calculates shear, moment, and"
 keys Enter
-wait_for "Option?"
+wait_settled "Option?"
 type_case NUL
-wait_for "Do you want output to be printed now? Y/N" 30
+wait_settled "Do you want output to be printed now? Y/N" 30
 screen_has "Working   without math coprocessing chip!" || fail "/2 did not reach the program"
 sed 's/{/{"switch": "\/2", /' case.json >case2.json
 "$WINE_RUN" "$BATCH_EXE" case2.json -o batch2.rpt || fail "BEAMROLL-BATCH.EXE failed on /2"
@@ -137,7 +140,7 @@ span2=$(grep -aE '^ +2 +-?[0-9]+\.[0-9] ' batch2.rpt | head -1 | tr -d '\r')
 [ -n "$span2" ] || fail "no summary row of span 2 in BEAMROLL-BATCH.EXE's report"
 screen_has "$span2" || fail "under a German locale the summary differs: [$span2] not on the screen"
 keys y
-wait_for "Do you want screen graphics? Y/N" 20
+wait_settled "Do you want screen graphics? Y/N" 20
 if screen_has "The printed copy went to the printer "; then
     echo "note: wine has a default printer here; the copy went to it"
 else
@@ -147,7 +150,7 @@ else
 fi
 [ -e NUL ] && fail "NUL made a file"
 keys n
-wait_for "Option?"
+wait_settled "Option?"
 keys x
 wait_for "[exited 0]" 20
 echo "ok: analysis, report, printed copies, device names, diagrams in braille"

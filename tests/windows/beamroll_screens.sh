@@ -10,9 +10,6 @@ source "$SOURCE_DIR/tests/windows/lib.sh"
 EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
 [ -f "$EXE" ] || fail "$EXE not built"
 
-# Wine's console is slower to draw than a terminal.
-SETTLE_NAP=0.1
-SETTLE_LIMIT=10
 # expect_cursor ROW COLUMN (1-based)
 expect_cursor() {
     local at
@@ -22,7 +19,7 @@ expect_cursor() {
 
 start_wine "$EXE"
 # ---- the notice and the about screen
-wait_for "Press ENTER key to continue ..." 30
+wait_settled "Press ENTER key to continue ..." 30
 expect_row 1 "            ╔════════════════════════════════════════════════════╗"
 expect_row 2 "            ║                                        ▄▄▄▄▄_█▄    ║"
 expect_row 9 "            ║                   Version 2.60                     ║"
@@ -31,13 +28,13 @@ expect_row 24 "            ╚════════════════�
 press x           # only Enter goes on
 expect_row 9 "            ║                   Version 2.60                     ║"
 keys Enter
-wait_for "calculates shear, moment, and"
+wait_settled "calculates shear, moment, and"
 expect_row 3 "            ║        BEAMROLL   calculates shear, moment, and    ║"
 expect_row 16 "            ║                     ________tm                     ║"
 keys Enter
 
 # ---- the vehicle menu
-wait_for "Option?"
+wait_settled "Option?"
 line() {
     local row
     row=$(screen_row "$1")
@@ -52,8 +49,7 @@ press q           # no such vehicle: the menu stays
 
 # ---- the form
 keys a
-wait_for "[F10] - ExitDOS"
-settle
+wait_settled "[F10] - ExitDOS"
 expect_row 1 "                   Input to calculate MOVING load ENVELOPES"
 row3=$(screen_row 3)
 [ "${row3:59:15}" = "HS 20-44   Data" ] || fail "vehicle name at row 3: [${row3:59:15}]"

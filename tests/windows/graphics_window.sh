@@ -140,19 +140,18 @@ echo "[exited \$?]"
 sleep 30
 RUN
 start_program "bash $E2E_DIR/run.sh"
-wait_for "Press ENTER key to continue ..." 30
+wait_settled "Press ENTER key to continue ..." 30
 keys Enter
-wait_for "calculates shear, moment, and"
+wait_settled "calculates shear, moment, and"
 keys Enter
-wait_for "Option?"
+wait_settled "Option?"
 keys a
-wait_for "[F10] - ExitDOS" 20
-sleep 0.5
+wait_settled "[F10] - ExitDOS" 20
 for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.15; done
 keys Escape
-wait_for "Do you want output to be printed now? Y/N" 30
+wait_settled "Do you want output to be printed now? Y/N" 30
 keys n
-wait_for "Do you want screen graphics? Y/N"
+wait_settled "Do you want screen graphics? Y/N"
 keys y
 poll_until 20 "BEAMROLL.EXE's graphics window" window_open
 eval "$(xdotool getwindowgeometry --shell "$id")"

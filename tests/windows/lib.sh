@@ -5,6 +5,10 @@
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 WINE_RUN="$SOURCE_DIR/cmake/wine-run"
+# Wine's console is slower to draw than a terminal: the screen has settled
+# when it stays the same for 0.1 s.
+SETTLE_NAP=0.1
+SETTLE_LIMIT=10
 
 # Wine takes Home and End from a terminal only as ESC[H and ESC[F (not
 # tmux's ESC[1~ and ESC[4~).

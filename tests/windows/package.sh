@@ -55,11 +55,11 @@ for c in case1 lane standing; do [ -s "$c.RPT" ] || fail "no report of the Guide
 
 # BEAMROLL.EXE from the zip: its screens, and out with x.
 start_wine ../BEAMROLL/BEAMROLL.EXE
-wait_for "Press ENTER key to continue ..." 30
+wait_settled "Press ENTER key to continue ..." 30
 keys Enter
-wait_for "calculates shear, moment, and"
+wait_settled "calculates shear, moment, and"
 keys Enter
-wait_for "Option?"
+wait_settled "Option?"
 keys x
 wait_for "[exited 0]" 20
 screen_has " BEAMROLL   v2.60 is done" || fail "no end screen"
