@@ -442,13 +442,12 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
         } else if (a == "--jobs") {
             auto v = value();
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v->c_str(), &end, 10);
-            if (*end != 0 || n < 1 || n > 1024) {
+            auto n = platform::wholeNumber(*v, 1024);
+            if (!n || *n < 1) {
                 error = "--jobs takes a number of workers from 1 to 1024";
                 return std::nullopt;
             }
-            o.jobs = int(n);
+            o.jobs = int(*n);
         } else if (a == "-o" || a == "--json" || a == "--png") {
             error = a + " names the output of one case; for many cases use --out-dir and --with";
             return std::nullopt;

@@ -114,8 +114,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::current() = {"batch_case", bytes};
+    const std::string& bytes = fuzz::begin("batch_case", data, size);
     const std::string& dir = fuzz::tempDir();
     const std::string casePath = dir + "/case.json";
     const std::string reportPath = dir + "/report.out";

@@ -126,8 +126,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::current() = {"batch_lines", bytes};
+    const std::string& bytes = fuzz::begin("batch_lines", data, size);
     const std::string& dir = fuzz::tempDir();
     const std::string out = dir + "/out";
     clearFolder(out);

@@ -54,8 +54,7 @@ std::string hex(unsigned v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > kLongest) return 0;
-    const std::string file(reinterpret_cast<const char*>(data), size);
-    fuzz::current() = {"checksum", file};
+    const std::string& file = fuzz::begin("checksum", data, size);
     const std::string path = fuzz::tempDir() + "/T.EXE";
     fuzz::writeFile(fuzz::tempDir(), "T.EXE", file);
 

@@ -62,11 +62,7 @@ std::vector<std::string> spanTexts(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    fuzz::current() = {"factor_imp", input};
-    const size_t lineEnd = input.find('\n');
-    const std::string firstLine = input.substr(0, lineEnd);
-    const std::string constants = lineEnd == std::string::npos ? "" : input.substr(lineEnd + 1);
+    const auto [firstLine, constants] = fuzz::firstLineAndRest(fuzz::begin("factor_imp", data, size));
     platform::MemoryOs os;
     os.addFile("Factor.Imp", constants);
 

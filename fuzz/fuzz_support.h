@@ -67,11 +67,27 @@ inline std::string shown(std::string_view bytes, size_t most = 400) {
 // The harness's name and the input of the current run, for fail().
 struct Current {
     const char* harness = "fuzz";
-    std::string_view input;
+    std::string input;
 };
 inline Current& current() {
     static Current c;
     return c;
+}
+
+// The start of every run: the input as bytes, recorded with the harness's
+// name for fail().
+inline const std::string& begin(const char* harness, const uint8_t* data, size_t size) {
+    current() = {harness, std::string(reinterpret_cast<const char*>(data), size)};
+    return current().input;
+}
+
+// An input made of two texts: its first line, and what follows that line.
+struct TwoParts {
+    std::string first, rest;
+};
+inline TwoParts firstLineAndRest(const std::string& input) {
+    const size_t end = input.find('\n');
+    return {input.substr(0, end), end == std::string::npos ? "" : input.substr(end + 1)};
 }
 
 [[noreturn]] inline void fail(const std::string& property, const std::string& detail = "") {

@@ -168,11 +168,7 @@ void checkText(const std::string& out, std::string_view mask, const Field& f, st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    fuzz::current() = {"print_mask", input};
-    const size_t lineEnd = input.find('\n');
-    const std::string mask = input.substr(0, lineEnd);
-    std::string value = lineEnd == std::string::npos ? "" : input.substr(lineEnd + 1);
+    auto [mask, value] = fuzz::firstLineAndRest(fuzz::begin("print_mask", data, size));
     value = value.substr(0, value.find('\n'));
     const Field f = findField(mask);
 

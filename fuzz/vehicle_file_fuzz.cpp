@@ -137,8 +137,7 @@ void checkReport(const std::string& bytes, bool nameClean) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string file(reinterpret_cast<const char*>(data), size);
-    fuzz::current() = {"vehicle_file", file};
+    const std::string& file = fuzz::begin("vehicle_file", data, size);
     platform::HeadlessPc hp;
     if (size % 8 == 5) {
         hp.os.addFile("0.veh", file + std::string(kLargestVehicleFile + 1, '\n'));

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cfenv>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/graphics_screen.h"
@@ -73,22 +72,16 @@ bool parseAdapter(const std::string& text, uint8_t& code) {
             code = n.code;
             return true;
         }
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 0);
-    if (!text.empty() && end && *end == 0 && v >= 0 && v <= 255) {
-        code = uint8_t(v);
-        return true;
-    }
-    return false;
+    auto v = wholeNumber(text, 255, 0);
+    if (v) code = uint8_t(*v);
+    return v.has_value();
 }
 
 namespace {
 bool parseVersion(const std::string& text, int16_t& version) {
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != 0 || v < 0 || v > 9999) return false;
-    version = int16_t(v);
-    return true;
+    auto v = wholeNumber(text, 9999);
+    if (v) version = int16_t(*v);
+    return v.has_value();
 }
 }  // namespace
 
@@ -118,11 +111,9 @@ MachineFacts machineFacts(const Settings& settings, std::string commandLine) {
 
 namespace {
 bool parseThreads(const std::string& text, int& threads) {
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || !end || *end != 0 || v < 0 || v > 4096) return false;
-    threads = int(v);
-    return true;
+    auto v = wholeNumber(text, 4096);
+    if (v) threads = int(*v);
+    return v.has_value();
 }
 }  // namespace
 

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/text_screen.h"
 
 namespace platform {
+
+std::optional<long> wholeNumber(const std::string& text, long largest, int base) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, base);
+    if (text.empty() || !end || *end != 0 || v < 0 || v > largest) return std::nullopt;
+    return v;
+}
 
 size_t utf8Length(unsigned char b) {
     if (b >= 0xF0 && b <= 0xF4) return 4;

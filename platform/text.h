@@ -4,6 +4,7 @@
 // outside input.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ std::string shownInMessage(std::string_view text, size_t most = 40, std::string_
 // characters, smaller than the screen's kColumns x neededRows, word-wrapped to its
 // width; a word wider than the console is cut.
 std::vector<std::string> sizeNotice(int width, int height, int neededRows);
+
+// A setting's or an option's text as a whole number from 0 to `largest`, in
+// `base` (0: 0x.. and 0.. as C writes them), written alone; nothing when it
+// is not one.
+std::optional<long> wholeNumber(const std::string& text, long largest, int base = 10);
 
 // The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
 size_t utf8Length(unsigned char b);

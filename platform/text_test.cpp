@@ -33,6 +33,24 @@ TEST(ShownInMessage, EscapesControlsAndBrokenCharactersAndCutsWhole) {
 TEST(ShownInMessage, TakesAnotherCutMark) { EXPECT_EQ(shownInMessage("abcdef", 3, "..."), "abc..."); }
 
 
+// A number setting takes the number alone and inside its range; anything
+// else is no number, so the caller can say so rather than guess.
+TEST(WholeNumber, TakesOnlyANumberAloneInsideItsRange) {
+    struct Case {
+        const char* text;
+        long largest;
+        int base;
+        std::optional<long> want;
+    } cases[] = {
+        {"3", 4096, 10, 3},        {"0", 4096, 10, 0},          {"4096", 4096, 10, 4096},
+        {"4097", 4096, 10, {}},    {"-1", 4096, 10, {}},        {"", 4096, 10, {}},
+        {"2x", 4096, 10, {}},      {"many", 4096, 10, {}},      {"99999999999999999999", 4096, 10, {}},
+        {"0x80", 255, 0, 0x80},    {"0x100", 255, 0, {}},       {"010", 255, 0, 8},
+        {"010", 9999, 10, 10},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.text, c.largest, c.base), c.want) << c.text;
+}
+
 TEST(SizeNotice, SaysTheSizesWrappedToTheWidth) {
     const std::string whole =
         "BEAMROLL needs a terminal of at least 80 x 25 characters; this one is 60 x 20. Please enlarge it.";

@@ -269,22 +269,26 @@ short TerminalBackend::pairOf(int foreground, int background) {
     return p;
 }
 
-void TerminalBackend::drawCell(int row, int column, Cell cell) {
-    wchar_t glyph[2] = {wchar_t(kCp437ToUnicode[cell.ch]), 0};
+void TerminalBackend::putCell(int row, int column, char32_t ch, uint8_t attr) {
+    wchar_t glyph[2] = {wchar_t(ch), 0};
     attr_t attrs = A_NORMAL;
     short pair = 0;
     if (colours_ >= 8) {
-        CellLook look = cellLookOf(cell.attr, colours_);
+        CellLook look = cellLookOf(attr, colours_);
         pair = pairOf(look.foreground, look.background);
         if (look.bold) attrs |= A_BOLD;
     } else {
         // Monochrome: a coloured background shows as reverse video.
-        if (cell.attr & 0x70) attrs |= A_REVERSE;
-        if (cell.attr & 0x08) attrs |= A_BOLD;
+        if (attr & 0x70) attrs |= A_REVERSE;
+        if (attr & 0x08) attrs |= A_BOLD;
     }
     cchar_t cc;
     setcchar(&cc, glyph, attrs, pair, nullptr);
     mvadd_wch(row, column, &cc);  // the bottom right cell reports ERR but is written
+}
+
+void TerminalBackend::drawCell(int row, int column, Cell cell) {
+    putCell(row, column, kCp437ToUnicode[cell.ch], cell.attr);
 }
 
 void TerminalBackend::setVisibility(int visibility) {
@@ -391,17 +395,7 @@ void TerminalBackend::drawBraille() {
     for (int r = 0; r < frame.rows; ++r)
         for (int c = 0; c < frame.columns; ++c) {
             const SymbolCell& cell = frame.at(c, r);
-            wchar_t glyph[2] = {wchar_t(cell.ch), 0};
-            attr_t attrs = A_NORMAL;
-            short pair = 0;
-            if (colours_ >= 8) {
-                CellLook look = cellLookOf(cell.attr, colours_);
-                pair = pairOf(look.foreground, look.background);
-                if (look.bold) attrs |= A_BOLD;
-            }
-            cchar_t cc;
-            setcchar(&cc, glyph, attrs, pair, nullptr);
-            mvadd_wch(r, c, &cc);  // the bottom right cell reports ERR but is written
+            putCell(r, c, cell.ch, cell.attr);
         }
     refresh();
 }

@@ -67,6 +67,8 @@ private:
     void showSizeMessage();
     void redrawAll();
     void drawText();
+    // One character in PC colours, as this terminal can show them.
+    void putCell(int row, int column, char32_t ch, uint8_t attr);
     void drawCell(int row, int column, Cell cell);
     void placeCursor();
     void setVisibility(int visibility);
