@@ -8,15 +8,15 @@
 
 #include "batch/case_file.h"
 #include "batch/outputs.h"
-#include "platform/text.h"
+#include "os/text.h"
 #include "entry/checks.h"
-#include "platform/clock.h"
-#include "platform/headless/headless.h"
-#include "platform/text.h"
+#include "os/clock.h"
+#include "pc/headless/headless.h"
+#include "os/text.h"
 #include "progress/progress.h"
 #include "report/output.h"
 #include "report/report.h"
-#include "startup/program.h"
+#include "program/program.h"
 
 namespace batch {
 
@@ -26,30 +26,31 @@ namespace {
 // that a run can be reproduced byte for byte; else the host's. A value that
 // is not a count of seconds is refused rather than ignored: the caller asked
 // for a reproducible run.
-std::unique_ptr<platform::Clock> makeClock(platform::Os& os, const platform::Settings& settings,
+std::unique_ptr<os::Clock> makeClock(os::Os& os, const os::Settings& settings,
                                            std::string& error) {
-    if (!settings.sourceDateEpoch) return std::make_unique<platform::SystemClock>(os);
+    if (!settings.sourceDateEpoch) return std::make_unique<os::SystemClock>(os);
     const std::string& e = *settings.sourceDateEpoch;
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(e.c_str(), &end, 10);
-    if (errno != 0 || *end != 0 || v < 0 || v > platform::kLastEpochSecond || !(e[0] >= '0' && e[0] <= '9')) {
+    if (errno != 0 || *end != 0 || v < 0 || v > os::kLastEpochSecond || !(e[0] >= '0' && e[0] <= '9')) {
         error = "SOURCE_DATE_EPOCH must be a count of seconds since 1970-01-01 up to the year 9999";
         return nullptr;
     }
-    return std::make_unique<platform::EpochClock>(v);
+    return std::make_unique<os::EpochClock>(v);
 }
 
 // The machine of the run: the report is written through a console (its
 // output channel), and the diagrams are drawn on this PC's graphics screen;
 // nothing is ever shown.
 struct Machine {
-    Machine(platform::Os& os, const platform::Settings& settings, platform::Clock& clock, platform::Fpu& fpu,
-            platform::MachineFacts facts)
-        : pc(backend, fpu, std::move(facts), os), program(pc, os, settings, clock) {}
-    platform::HeadlessBackend backend;
-    platform::Pc pc;
-    startup::Program program;
+    Machine(os::Os& os, const os::Settings& settings, os::Clock& clock, pc::Fpu& fpu,
+            pc::MachineFacts facts)
+        : pc(backend, fpu, std::move(facts), [&os] { return os.monotonicSeconds(); }),
+          program(pc, os, settings, clock) {}
+    pc::HeadlessBackend backend;
+    pc::Pc pc;
+    program::Program program;
 };
 
 Outputs outputsOf(const Options& o, const bridge::BridgeData& bridge) {
@@ -70,7 +71,7 @@ Outputs outputsOf(const Options& o, const bridge::BridgeData& bridge) {
 // for a key; cleared after each look so that a position counts once.
 class FaultRecorder : public analysis::ProgressObserver {
 public:
-    explicit FaultRecorder(platform::Pc& pc) : pc_(pc) {}
+    explicit FaultRecorder(pc::Pc& pc) : pc_(pc) {}
     void analysisStart(bool) override { pc_.clearCoprocessorStatus(); }
     void afterSweep() override {
         const int status = pc_.coprocessorStatus();
@@ -87,7 +88,7 @@ public:
     }
 
 private:
-    platform::Pc& pc_;
+    pc::Pc& pc_;
     std::array<int, 5> counts_{};
 };
 
@@ -124,7 +125,7 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         const std::string& a = args[i];
         auto value = [&](std::optional<std::string>& out) {
             if (i + 1 >= args.size()) {
-                error = platform::shownInMessage(a) + " needs a file name";
+                error = os::shownInMessage(a) + " needs a file name";
                 return false;
             }
             out = args[++i];
@@ -141,7 +142,7 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         } else if (a == "--png") {
             if (!value(o.pngPath)) return std::nullopt;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            error = "unknown option " + platform::shownInMessage(a);
+            error = "unknown option " + os::shownInMessage(a);
             return std::nullopt;
         } else if (o.casePath.empty()) {
             o.casePath = a;
@@ -157,8 +158,8 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
     return o;
 }
 
-int runCase(platform::Os& os, const platform::Settings& settings, const Options& o, std::string& error) {
-    platform::Fpu fpu;
+int runCase(os::Os& os, const os::Settings& settings, const Options& o, std::string& error) {
+    pc::Fpu fpu;
     return runCase(os, settings, o, error, fpu);
 }
 
@@ -167,7 +168,7 @@ namespace {
 // The outputs named on the command line must not fall on the case file nor
 // on each other (by name or as one file): the later write would lose the
 // earlier one.
-bool outputsApart(platform::Os& os, const Options& o, std::string& error) {
+bool outputsApart(os::Os& os, const Options& o, std::string& error) {
     struct Named {
         const char* option;
         std::string path;
@@ -189,23 +190,23 @@ bool outputsApart(platform::Os& os, const Options& o, std::string& error) {
 
 }  // namespace
 
-int runCase(platform::Os& os, const platform::Settings& settings, const Options& o, std::string& error,
-            platform::Fpu& fpu) {
+int runCase(os::Os& os, const os::Settings& settings, const Options& o, std::string& error,
+            pc::Fpu& fpu) {
     if (!outputsApart(os, o, error)) return kUsageOrFileError;
     auto c = readCaseFile(os, o.casePath, error);
     if (!c) return kUsageOrFileError;
     return runParsedCase(os, settings, *c, o, error, fpu, nullptr);
 }
 
-int runParsedCase(platform::Os& os, const platform::Settings& settings, const CaseFile& caseFile, const Options& o,
-                  std::string& error, platform::Fpu& fpu, CaseRecord* record) {
+int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& caseFile, const Options& o,
+                  std::string& error, pc::Fpu& fpu, CaseRecord* record) {
     const CaseFile* c = &caseFile;
-    if (error = platform::settingsProblem(settings); !error.empty()) return kUsageOrFileError;
-    std::unique_ptr<platform::Clock> clock = makeClock(os, settings, error);
+    if (error = program::settingsProblem(settings); !error.empty()) return kUsageOrFileError;
+    std::unique_ptr<os::Clock> clock = makeClock(os, settings, error);
     if (!clock) return kUsageOrFileError;
-    Machine m(os, settings, *clock, fpu, platform::machineFacts(settings, c->startSwitch));
+    Machine m(os, settings, *clock, fpu, program::machineFacts(settings, c->startSwitch));
     auto& p = m.program;
-    p.start = startup::machineState(m.pc);
+    p.start = program::machineState(m.pc);
     if (p.start.dosVersion < 210) {
         error = "the operating-system version is too old";
         return kUsageOrFileError;
@@ -216,7 +217,7 @@ int runParsedCase(platform::Os& os, const platform::Settings& settings, const Ca
     }
     if (int code = fillForm(os, *c, p.form, error); code != kDone) return code;
     if (auto refusal = entry::checkAndPrepare(os, p.form, p.bridge)) {
-        error = std::string(platform::withoutBlanks(refusal->text));
+        error = std::string(os::withoutBlanks(refusal->text));
         return kRefused;
     }
     FaultRecorder faults(m.pc);

@@ -15,9 +15,9 @@
 #include "batch/fill_form.h"
 #include "batch/outputs.h"
 #include "report/report.h"
-#include "platform/os.h"
-#include "platform/pc.h"
-#include "platform/settings.h"
+#include "os/os.h"
+#include "pc/pc.h"
+#include "os/settings.h"
 
 namespace batch {
 
@@ -45,15 +45,15 @@ struct CaseRecord {
 };
 
 // Runs a case already read; `record` (when given) receives its summary.
-int runParsedCase(platform::Os& os, const platform::Settings& settings, const CaseFile& caseFile,
-                  const Options& options, std::string& error, platform::Fpu& fpu, CaseRecord* record);
+int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& caseFile,
+                  const Options& options, std::string& error, pc::Fpu& fpu, CaseRecord* record);
 
 // Runs the whole case; a report for "-" goes to the Os's standard output.
 // Returns the exit code; `error` is the one-line message when it is not kDone.
 // Several lines of `error` are several messages (the maths faults).
-int runCase(platform::Os& os, const platform::Settings& settings, const Options& options, std::string& error);
+int runCase(os::Os& os, const os::Settings& settings, const Options& options, std::string& error);
 // The same on a given floating-point unit (tests give one that reports faults).
-int runCase(platform::Os& os, const platform::Settings& settings, const Options& options, std::string& error,
-            platform::Fpu& fpu);
+int runCase(os::Os& os, const os::Settings& settings, const Options& options, std::string& error,
+            pc::Fpu& fpu);
 
 }  // namespace batch

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/files.h"
-#include "platform/text.h"
+#include "os/files.h"
+#include "os/text.h"
 
 namespace batch {
 
@@ -50,7 +50,7 @@ bool textRows(const json& j, const char* key, size_t columns, std::vector<std::v
 
 }  // namespace
 
-std::string shownPath(std::string_view path) { return platform::shownInMessage(path, 160); }
+std::string shownPath(std::string_view path) { return os::shownInMessage(path, 160); }
 
 std::optional<CaseFile> parseCase(const json& j, std::string& error) {
     if (!j.is_object()) {
@@ -62,7 +62,7 @@ std::optional<CaseFile> parseCase(const json& j, std::string& error) {
         bool ok = false;
         for (const char* k : known) ok = ok || item.key() == k;
         if (!ok) {
-            error = "unknown key \"" + platform::shownInMessage(item.key()) + "\"";
+            error = "unknown key \"" + os::shownInMessage(item.key()) + "\"";
             return std::nullopt;
         }
     }
@@ -95,10 +95,10 @@ std::optional<CaseFile> parseCase(const json& j, std::string& error) {
     return c;
 }
 
-std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, std::string& error) {
+std::optional<CaseFile> readCaseFile(os::Os& os, const std::string& path, std::string& error) {
     std::string bytes;
-    platform::Status read = platform::readWholeFile(os, path, kLargestCase, bytes);
-    if (read.fault == platform::Fault::TooLarge) {
+    os::Status read = os::readWholeFile(os, path, kLargestCase, bytes);
+    if (read.fault == os::Fault::TooLarge) {
         error = shownPath(path) + ": too large for a case file (more than 1 MiB)";
         return std::nullopt;
     }
@@ -130,7 +130,7 @@ std::optional<CaseFile> parseCaseText(std::string_view bytes, const std::string&
         return std::nullopt;
     }
     if (repeated) {
-        error = where + ": the key \"" + platform::shownInMessage(*repeated) + "\" is given twice";
+        error = where + ": the key \"" + os::shownInMessage(*repeated) + "\" is given twice";
         return std::nullopt;
     }
     if (name && j.is_object() && j.contains("name")) {

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/os.h"
+#include "os/os.h"
 
 namespace batch {
 
@@ -41,7 +41,7 @@ std::optional<CaseFile> parseCaseText(std::string_view bytes, const std::string&
 
 // Reads and parses the case file at `path`; nullopt and `error` (naming the
 // file) when it cannot be read or is not a case.
-std::optional<CaseFile> readCaseFile(platform::Os& os, const std::string& path, std::string& error);
+std::optional<CaseFile> readCaseFile(os::Os& os, const std::string& path, std::string& error);
 
 
 }  // namespace batch

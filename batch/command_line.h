@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os.h"
+#include "os/os.h"
 
 namespace batch {
 
@@ -16,6 +16,6 @@ inline constexpr std::string_view kNotRun = "the case could not be run: ";
 
 // The exit status; `error` is the message for a status other than done (one
 // line per message).
-int runArguments(platform::Os& os, const std::vector<std::string>& args, std::string& error);
+int runArguments(os::Os& os, const std::vector<std::string>& args, std::string& error);
 
 }  // namespace batch

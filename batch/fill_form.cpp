@@ -2,7 +2,7 @@
 
 #include "entry/form.h"
 #include "entry/vehicles.h"
-#include "platform/text.h"
+#include "os/text.h"
 
 namespace batch {
 
@@ -18,25 +18,25 @@ bool typeInto(entry::FormState& form, int field, const std::string& text, std::s
     switch (put.fault) {
     case entry::FieldText::Fault::None: return true;
     case entry::FieldText::Fault::TooWide:
-        error = entry::fieldName(field) + ": \"" + platform::shownInMessage(text) + "\" is wider than its " +
+        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) + "\" is wider than its " +
                 std::to_string(form.fieldTable[size_t(field)].width) + " characters";
         return false;
     case entry::FieldText::Fault::RefusedCharacter: {
         // The whole character, not one byte of it, names the fault.
         std::string_view ch = std::string_view(text).substr(
-            put.refusedAt, platform::utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
-        error = entry::fieldName(field) + ": \"" + platform::shownInMessage(text) +
-                "\" holds a character the field does not take: '" + platform::shownInMessage(ch) + "'";
+            put.refusedAt, os::utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
+        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) +
+                "\" holds a character the field does not take: '" + os::shownInMessage(ch) + "'";
         return false;
     }
     }
     return false;
 }
 
-int chooseVehicle(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
+int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
     int choice = entry::vehicleChoiceForKey(c.vehicle);
     if (choice == 0 || choice == kExitChoice) {
-        error = "unknown vehicle \"" + platform::shownInMessage(c.vehicle) + "\": use a-h, u or 0-9";
+        error = "unknown vehicle \"" + os::shownInMessage(c.vehicle) + "\": use a-h, u or 0-9";
         return kUsageOrFileError;
     }
     std::string fault;
@@ -55,7 +55,7 @@ int chooseVehicle(platform::Os& os, const CaseFile& c, entry::FormState& form, s
 
 }  // namespace
 
-int fillForm(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
+int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
     entry::setFormDefaults(form);
     if (int code = chooseVehicle(os, c, form, error); code != kDone) return code;
     if (c.axles && c.axles->size() > size_t(entry::kMaxAxles)) {

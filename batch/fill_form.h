@@ -8,7 +8,7 @@
 
 #include "batch/case_file.h"
 #include "entry/fields.h"
-#include "platform/os.h"
+#include "os/os.h"
 
 namespace batch {
 
@@ -18,6 +18,6 @@ namespace batch {
 enum ExitCode { kDone = 0, kRefused = 1, kUsageOrFileError = 2, kMathsFault = 3 };
 
 // kDone, or the exit code and `error` for a case the form cannot take.
-int fillForm(platform::Os& os, const CaseFile& c, entry::FormState& form, std::string& error);
+int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error);
 
 }  // namespace batch

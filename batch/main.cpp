@@ -6,9 +6,9 @@
 #include "batch/batch.h"
 #include "batch/command_line.h"
 #include "batch/many.h"
-#include "platform/os.h"
-#include "platform/settings.h"
-#include "platform/version.h"
+#include "os/os.h"
+#include "os/settings.h"
+#include "version.h"
 
 namespace {
 
@@ -42,14 +42,14 @@ const std::string kHelp = std::string(batch::kUsage) +
 
 // --help or --version anywhere among the options answers at once; a word
 // that is the value of -o, --json or --png is a file name, not an option.
-std::optional<int> answerHelpOrVersion(platform::Os& os, const std::vector<std::string>& args) {
+std::optional<int> answerHelpOrVersion(os::Os& os, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-o" || a == "--json" || a == "--png") {
             ++i;
         } else if (a == "--help" || a == "--version") {
             const std::string text =
-                a == "--help" ? kHelp : std::string("beamroll-batch (BEAMROLL) ") + platform::kVersion + "\n";
+                a == "--help" ? kHelp : std::string("beamroll-batch (BEAMROLL) ") + beamroll::kVersion + "\n";
             return os.writeStandardOutput(text).ok() ? 0 : batch::kUsageOrFileError;
         }
     }
@@ -59,7 +59,7 @@ std::optional<int> answerHelpOrVersion(platform::Os& os, const std::vector<std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::Os& os = platform::hostOs();
+    os::Os& os = os::hostOs();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::optional<int> answered = answerHelpOrVersion(os, args)) return *answered;
     std::string error;

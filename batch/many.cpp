@@ -14,8 +14,8 @@
 
 #include "batch/batch.h"
 #include "batch/case_file.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "os/files.h"
+#include "os/text.h"
 
 namespace batch {
 
@@ -76,10 +76,10 @@ std::string lineNumberName(size_t line) {
 std::string nameProblem(const std::string& name) {
     if (name.empty()) return "the name is empty";
     if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-        return "the name \"" + platform::shownInMessage(name) + "\" would leave the output folder";
+        return "the name \"" + os::shownInMessage(name) + "\" would leave the output folder";
     for (char ch : name)
         if (static_cast<unsigned char>(ch) < 32 || ch == 127)
-            return "the name \"" + platform::shownInMessage(name) + "\" holds a control character";
+            return "the name \"" + os::shownInMessage(name) + "\" holds a control character";
     return "";
 }
 
@@ -94,9 +94,9 @@ std::string nameOfLine(std::string_view text, size_t line, std::string& problem)
     return lineNumberName(line);
 }
 
-bool addCaseList(platform::Os& os, const std::string& path, CaseList& list, std::string& error) {
+bool addCaseList(os::Os& os, const std::string& path, CaseList& list, std::string& error) {
     std::string bytes;
-    platform::Status read = platform::readWholeFile(os, path, kLargestCaseList, bytes);
+    os::Status read = os::readWholeFile(os, path, kLargestCaseList, bytes);
     if (!read.ok()) {
         error = "cannot read " + shownPath(path) + ": " + read.message;
         return false;
@@ -111,7 +111,7 @@ bool addCaseList(platform::Os& os, const std::string& path, CaseList& list, std:
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         ++line;
         start = end + 1;
-        if (platform::withoutBlanks(text, " \t").empty()) continue;  // blank lines hold no case
+        if (os::withoutBlanks(text, " \t").empty()) continue;  // blank lines hold no case
         CaseSource c;
         c.path = path;
         c.line = line;
@@ -122,30 +122,30 @@ bool addCaseList(platform::Os& os, const std::string& path, CaseList& list, std:
     return true;
 }
 
-bool addFolder(platform::Os& os, const std::string& dir, CaseList& list, std::string& error) {
-    std::vector<platform::DirectoryEntry> entries;
-    platform::Status s = os.listDirectory(dir, entries);
+bool addFolder(os::Os& os, const std::string& dir, CaseList& list, std::string& error) {
+    std::vector<os::DirectoryEntry> entries;
+    os::Status s = os.listDirectory(dir, entries);
     if (!s.ok()) {
         error = "cannot read " + shownPath(dir) + ": " + s.message;
         return false;
     }
     std::vector<std::string> names;
     for (const auto& e : entries)
-        if (e.kind == platform::PathKind::Regular && endsWith(e.name, ".json")) names.push_back(e.name);
+        if (e.kind == os::PathKind::Regular && endsWith(e.name, ".json")) names.push_back(e.name);
     std::sort(names.begin(), names.end());
     if (names.empty()) {
         error = shownPath(dir) + " holds no case files (*.json)";
         return false;
     }
-    for (const std::string& n : names) list.cases.push_back({baseName(n), platform::pathIn(dir, n), 0, {}, ""});
+    for (const std::string& n : names) list.cases.push_back({baseName(n), os::pathIn(dir, n), 0, {}, ""});
     return true;
 }
 
-std::optional<CaseList> collectCases(platform::Os& os, const ManyOptions& o, std::string& error) {
+std::optional<CaseList> collectCases(os::Os& os, const ManyOptions& o, std::string& error) {
     CaseList list;
     for (const std::string& input : o.inputs) {
         bool ok = true;
-        if (os.pathInfo(input).kind == platform::PathKind::Directory)
+        if (os.pathInfo(input).kind == os::PathKind::Directory)
             ok = addFolder(os, input, list, error);
         else if (isCaseList(input))
             ok = addCaseList(os, input, list, error);
@@ -168,7 +168,7 @@ std::string withoutDotSlash(std::string p) {
 // Every case must have a name of its own, and no output (the summary
 // included) may fall on an input: not by its name, nor by another spelling
 // of the same file (a link, "..", another way to the folder).
-bool checkNames(platform::Os& os, const CaseList& list, const ManyOptions& o, std::string& error) {
+bool checkNames(os::Os& os, const CaseList& list, const ManyOptions& o, std::string& error) {
     std::map<std::string, size_t> seen;
     std::set<std::string> inputs, inputFiles;
     for (const CaseSource& c : list.cases) {
@@ -189,13 +189,13 @@ bool checkNames(platform::Os& os, const CaseList& list, const ManyOptions& o, st
         if (!c.nameProblem.empty()) continue;  // that case fails on its own
         auto [at, fresh] = seen.emplace(nameKey(c.name), k);
         if (!fresh) {
-            error = "two cases are named \"" + platform::shownInMessage(c.name) +
+            error = "two cases are named \"" + os::shownInMessage(c.name) +
                     "\": their outputs would write over each other";
             return false;
         }
         for (const char* ext : {".RPT", ".json", ".png"}) {
             if ((std::string(ext) == ".json" && !o.withJson) || (std::string(ext) == ".png" && !o.withPng)) continue;
-            const std::string out = withoutDotSlash(platform::pathIn(o.outDir, c.name + ext));
+            const std::string out = withoutDotSlash(os::pathIn(o.outDir, c.name + ext));
             if (fallsOnAnInput(out)) {
                 error = "the output " + shownPath(out) + " would write over a case file";
                 return false;
@@ -212,7 +212,7 @@ struct CaseResult {
     CaseRecord record;
 };
 
-CaseResult runOne(platform::Os& os, const platform::Settings& settings, const ManyOptions& o,
+CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o,
                   const CaseSource& c, bool oneThreadEach) {
     CaseResult r;
     if (!c.nameProblem.empty()) {
@@ -233,13 +233,13 @@ CaseResult runOne(platform::Os& os, const platform::Settings& settings, const Ma
     }
     Options single;
     single.casePath = c.path;
-    single.reportPath = platform::pathIn(o.outDir, c.name + ".RPT");
-    if (o.withJson) single.jsonPath = platform::pathIn(o.outDir, c.name + ".json");
-    if (o.withPng) single.pngPath = platform::pathIn(o.outDir, c.name + ".png");
+    single.reportPath = os::pathIn(o.outDir, c.name + ".RPT");
+    if (o.withJson) single.jsonPath = os::pathIn(o.outDir, c.name + ".json");
+    if (o.withPng) single.pngPath = os::pathIn(o.outDir, c.name + ".png");
     // Many cases at once keep every core busy one case each; a few cases
     // leave cores over for each analysis's own threads.
     if (oneThreadEach) single.engineThreads = 1;
-    platform::Fpu fpu;
+    pc::Fpu fpu;
     r.code = runParsedCase(os, settings, *parsed, single, r.message, fpu, &r.record);
     return r;
 }
@@ -276,14 +276,14 @@ std::string oneLine(std::string message) {
 
 class Summary {
 public:
-    Summary(platform::Os& os, const std::optional<std::string>& path) {
+    Summary(os::Os& os, const std::optional<std::string>& path) {
         if (!path) return;
         csv_ = endsWith(*path, ".csv");
         writer_.emplace(os, *path);
     }
-    platform::Status begin() {
+    os::Status begin() {
         if (!writer_) return {};
-        platform::Status s = writer_->begin();
+        os::Status s = writer_->begin();
         if (s.ok() && csv_)
             s = writer_->append(
                 "name,outcome,message,span,maxPositiveMoment,maxNegativeMoment,maxShear,deflectionCoefficient,"
@@ -293,7 +293,7 @@ public:
     void add(const CaseSource& c, const CaseResult& r) {
         if (writer_) writer_->append(csv_ ? csvRows(c, r) : jsonLine(c, r));
     }
-    platform::Status commit() { return writer_ ? writer_->commit() : platform::Status{}; }
+    os::Status commit() { return writer_ ? writer_->commit() : os::Status{}; }
 
 private:
     static std::string csvRows(const CaseSource& c, const CaseResult& r) {
@@ -330,14 +330,14 @@ private:
         return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
     }
 
-    std::optional<platform::ReplacingWriter> writer_;
+    std::optional<os::ReplacingWriter> writer_;
     bool csv_ = false;
 };
 
 // Cases done of all, their rate and the time left, on one terminal line.
 class ProgressBar {
 public:
-    ProgressBar(platform::Os& os, size_t total) : os_(os), total_(total), shown_(os.standardErrorIsTerminal()) {
+    ProgressBar(os::Os& os, size_t total) : os_(os), total_(total), shown_(os.standardErrorIsTerminal()) {
         start_ = last_ = os.monotonicSeconds();
     }
     void update(size_t done, bool final = false) {
@@ -367,7 +367,7 @@ public:
     }
 
 private:
-    platform::Os& os_;
+    os::Os& os_;
     size_t total_;
     bool shown_;
     double start_, last_;
@@ -385,7 +385,7 @@ int severity(int code) {
 
 }  // namespace
 
-bool asksForManyCases(platform::Os& os, const std::vector<std::string>& args) {
+bool asksForManyCases(os::Os& os, const std::vector<std::string>& args) {
     int positional = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -396,7 +396,7 @@ bool asksForManyCases(platform::Os& os, const std::vector<std::string>& args) {
         }
         if (!a.empty() && a[0] == '-' && a != "-") continue;
         ++positional;
-        if (isCaseList(a) || os.pathInfo(a).kind == platform::PathKind::Directory) return true;
+        if (isCaseList(a) || os.pathInfo(a).kind == os::PathKind::Directory) return true;
     }
     return positional > 1;
 }
@@ -426,7 +426,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
                 if (what == "json") o.withJson = true;
                 else if (what == "png") o.withPng = true;
                 else {
-                    error = "--with takes json and png, not \"" + platform::shownInMessage(what) + "\"";
+                    error = "--with takes json and png, not \"" + os::shownInMessage(what) + "\"";
                     return std::nullopt;
                 }
                 start = end + 1;
@@ -442,7 +442,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
         } else if (a == "--jobs") {
             auto v = value();
             if (!v) return std::nullopt;
-            auto n = platform::wholeNumber(*v, 1024);
+            auto n = os::wholeNumber(*v, 1024);
             if (!n || *n < 1) {
                 error = "--jobs takes a number of workers from 1 to 1024";
                 return std::nullopt;
@@ -452,7 +452,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
             error = a + " names the output of one case; for many cases use --out-dir and --with";
             return std::nullopt;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            error = "unknown option " + platform::shownInMessage(a);
+            error = "unknown option " + os::shownInMessage(a);
             return std::nullopt;
         } else {
             o.inputs.push_back(a);
@@ -465,15 +465,15 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
     return o;
 }
 
-int runManyCases(platform::Os& os, const platform::Settings& settings, const ManyOptions& o, std::string& error) {
-    if (os.pathInfo(o.outDir).kind != platform::PathKind::Directory) {
+int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o, std::string& error) {
+    if (os.pathInfo(o.outDir).kind != os::PathKind::Directory) {
         error = "--out-dir " + shownPath(o.outDir) + " is not a folder";
         return kUsageOrFileError;
     }
     std::optional<CaseList> list = collectCases(os, o, error);
     if (!list || !checkNames(os, *list, o, error)) return kUsageOrFileError;
     Summary summary(os, o.summaryPath);
-    if (platform::Status s = summary.begin(); !s.ok()) {
+    if (os::Status s = summary.begin(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
         return kUsageOrFileError;
     }
@@ -511,7 +511,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
             }
             const CaseSource& c = list->cases[written];
             if (r.code != kDone)
-                bar.note("beamroll-batch: " + platform::shownInMessage(c.name, 160) + ": " + oneLine(r.message));
+                bar.note("beamroll-batch: " + os::shownInMessage(c.name, 160) + ": " + oneLine(r.message));
             if (severity(r.code) > severity(worst)) worst = r.code;
             summary.add(c, r);
             ++written;
@@ -529,7 +529,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
     for (std::thread& t : pool) t.join();
     drain();
     bar.update(written, true);
-    if (platform::Status s = summary.commit(); !s.ok()) {
+    if (os::Status s = summary.commit(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
         return kUsageOrFileError;
     }

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/os.h"
-#include "platform/settings.h"
+#include "os/os.h"
+#include "os/settings.h"
 
 namespace batch {
 
@@ -36,7 +36,7 @@ struct ManyOptions {
 
 // True when the arguments ask for a run of many cases: more than one input,
 // a folder or a .jsonl file, or one of --out-dir, --with, --summary, --jobs.
-bool asksForManyCases(platform::Os& os, const std::vector<std::string>& args);
+bool asksForManyCases(os::Os& os, const std::vector<std::string>& args);
 
 // The arguments of a run of many cases; nullopt and `error` on a usage fault.
 std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& args, std::string& error);
@@ -44,7 +44,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
 // Runs every case; messages of failed cases and the progress (on a terminal)
 // go to standard error. Returns the exit code; `error` holds a usage or file
 // fault that stopped the run before any case.
-int runManyCases(platform::Os& os, const platform::Settings& settings, const ManyOptions& options,
+int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& options,
                  std::string& error);
 
 }  // namespace batch

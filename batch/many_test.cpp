@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/batch.h"
-#include "platform/memory/memory_os.h"
+#include "os/memory/memory_os.h"
 
 namespace batch {
 namespace {
@@ -20,7 +20,7 @@ std::string caseText(const char* vehicle, const char* spans, const char* extra =
 }
 
 struct ManyRun {
-    platform::MemoryOs os;
+    os::MemoryOs os;
     std::string error;
     ManyRun() {
         os.environment["SOURCE_DATE_EPOCH"] = "1710408360";
@@ -31,11 +31,11 @@ struct ManyRun {
         error.clear();
         auto o = parseManyArguments(args, error);
         if (!o) return kUsageOrFileError;
-        return runManyCases(os, platform::readSettings(os), *o, error);
+        return runManyCases(os, os::readSettings(os), *o, error);
     }
     // The outputs of a single run of one case, on a twin of their own.
     std::map<std::string, std::string> single(const std::string& text) {
-        platform::MemoryOs one;
+        os::MemoryOs one;
         one.environment = os.environment;
         one.addFile("case.json", text);
         std::string e;
@@ -44,7 +44,7 @@ struct ManyRun {
         o.reportPath = "x.RPT";
         o.jsonPath = "x.json";
         o.pngPath = "x.png";
-        int code = runCase(one, platform::readSettings(one), o, e);
+        int code = runCase(one, os::readSettings(one), o, e);
         EXPECT_TRUE(code == kDone || code == kMathsFault) << e;
         return {{".RPT", one.contents("x.RPT")}, {".json", one.contents("x.json")}, {".png", one.contents("x.png")}};
     }
@@ -143,7 +143,7 @@ TEST(ManyCases, JsonLinesSummaryAndTheWorstOutcome) {
 // line with blanks (no escape sequence, which a Windows console may show as
 // text), and the last bar ends its line.
 TEST(ManyCases, TheProgressBarMakesRoomForMessagesWithBlanks) {
-    struct Ticking : platform::OsWrapper {
+    struct Ticking : os::OsWrapper {
         using OsWrapper::OsWrapper;
         double now = 0;
         double monotonicSeconds() override { return now += 1; }  // every bar is due
@@ -155,7 +155,7 @@ TEST(ManyCases, TheProgressBarMakesRoomForMessagesWithBlanks) {
     Ticking os(m.os);
     auto o = parseManyArguments({"ok.json", "refused.json", "--out-dir", "out", "--jobs", "1"}, m.error);
     ASSERT_TRUE(o);
-    EXPECT_EQ(runManyCases(os, platform::readSettings(os), *o, m.error), kRefused);
+    EXPECT_EQ(runManyCases(os, os::readSettings(os), *o, m.error), kRefused);
     const std::string& err = m.os.standardError;
     EXPECT_EQ(err.find('\x1b'), std::string::npos);
     const size_t bar = err.find("\rbeamroll-batch: 1/2 cases");
@@ -250,7 +250,7 @@ TEST(ManyCases, ASummaryThatCannotBeWrittenKeepsTheOldOne) {
     m.os.addFile("ok.json", caseText("a", R"([["40", "1", "0"]])"));
     m.os.addFile("b.json", caseText("a", R"([["50", "1", "0"]])"));
     m.os.addFile("s.csv", "the old summary\n");
-    m.os.inject(platform::MemoryOs::Op::Rename, "s.csv", platform::Fault::NoSpace);
+    m.os.inject(os::MemoryOs::Op::Rename, "s.csv", os::Fault::NoSpace);
     EXPECT_EQ(m.run({"ok.json", "b.json", "--out-dir", "out", "--summary", "s.csv"}), kUsageOrFileError);
     EXPECT_EQ(m.error, "cannot write s.csv: No space left on device");
     EXPECT_EQ(m.os.contents("s.csv"), "the old summary\n");
@@ -258,7 +258,7 @@ TEST(ManyCases, ASummaryThatCannotBeWrittenKeepsTheOldOne) {
 }
 
 TEST(ManyCases, WhatAsksForManyCases) {
-    platform::MemoryOs os;
+    os::MemoryOs os;
     os.addDirectory("cases");
     struct Row {
         std::vector<std::string> args;

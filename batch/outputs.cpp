@@ -5,9 +5,9 @@
 
 #include "batch/case_file.h"
 #include "batch/fill_form.h"
-#include "graphics/diagrams.h"
-#include "platform/files.h"
-#include "platform/graphics_screen.h"
+#include "diagrams/diagrams.h"
+#include "os/files.h"
+#include "pc/graphics_screen.h"
 
 namespace batch {
 
@@ -21,12 +21,12 @@ int failed(std::string& error, std::string message) {
 }
 
 // The diagrams drawn on the graphics screen of the display's mode.
-std::string diagramsPng(console::Console& con, platform::DisplaySetup& display, const Results& r) {
+std::string diagramsPng(console::Console& con, pc::DisplaySetup& display, const Results& r) {
     con.setScreenMode(display.graphicsMode);
     con.setTextRows(display.textRows);
-    graphics::drawDiagrams(con, display, r.bridge, r.env, r.grid);
-    const platform::GraphicsScreen* screen = con.pc().graphics();
-    return screen ? platform::pngOf(*screen) : "";
+    diagrams::drawDiagrams(con, display, r.bridge, r.env, r.grid);
+    const pc::GraphicsScreen* screen = con.pc().graphics();
+    return screen ? pc::pngOf(*screen) : "";
 }
 
 // What acts together with one envelope value, or null.
@@ -76,8 +76,8 @@ json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& gr
     return results;
 }
 
-int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console::Console& con,
-                 platform::DisplaySetup& display, std::string& error) {
+int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Console& con,
+                 pc::DisplaySetup& display, std::string& error) {
     const std::pair<const std::string*, const char*> targets[] = {
         {out.reportPath.empty() ? nullptr : &out.reportPath, "the report "},
         {out.jsonPath ? &*out.jsonPath : nullptr, ""},
@@ -87,24 +87,24 @@ int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console
     // written, so that a run that fails leaves no output behind.
     for (const auto& [target, what] : targets) {
         if (target == nullptr) continue;
-        std::string fault = platform::replaceProblem(os, *target);
+        std::string fault = os::replaceProblem(os, *target);
         if (!fault.empty()) return failed(error, std::string("cannot write ") + what + shownPath(*target) + ": " + fault);
     }
     if (!out.reportPath.empty()) {
-        platform::Status saved = platform::replaceFile(os, out.reportPath, r.reportBytes);
+        os::Status saved = os::replaceFile(os, out.reportPath, r.reportBytes);
         if (!saved.ok())
             return failed(error, "cannot write the report " + shownPath(out.reportPath) + ": " + saved.message);
     }
     if (out.jsonPath) {
         const std::string text = resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults, r.coincident).dump(1) + "\n";
-        platform::Status saved = platform::replaceFile(os, *out.jsonPath, text);
+        os::Status saved = os::replaceFile(os, *out.jsonPath, text);
         if (!saved.ok()) return failed(error, "cannot write " + shownPath(*out.jsonPath) + ": " + saved.message);
     }
     if (out.pngPath) {
         const std::string png = diagramsPng(con, display, r);
         if (png.empty())
             return failed(error, "cannot write " + shownPath(*out.pngPath) + ": the picture could not be encoded");
-        platform::Status saved = platform::replaceFile(os, *out.pngPath, png);
+        os::Status saved = os::replaceFile(os, *out.pngPath, png);
         if (!saved.ok()) return failed(error, "cannot write " + shownPath(*out.pngPath) + ": " + saved.message);
     }
     if (out.reportToStandardOutput && !os.writeStandardOutput(r.reportBytes).ok())

@@ -15,8 +15,8 @@
 #include "analysis/envelopes.h"
 #include "bridge/bridgedata.h"
 #include "console/console.h"
-#include "platform/display_setup.h"
-#include "platform/os.h"
+#include "pc/display_setup.h"
+#include "os/os.h"
 
 namespace batch {
 
@@ -58,7 +58,7 @@ struct Results {
 
 // Writes every output; kDone, or kUsageOrFileError with `error`. The PNG is
 // drawn on `con`'s PC in the display's graphics mode.
-int writeOutputs(platform::Os& os, const Outputs& out, const Results& results, console::Console& con,
-                 platform::DisplaySetup& display, std::string& error);
+int writeOutputs(os::Os& os, const Outputs& out, const Results& results, console::Console& con,
+                 pc::DisplaySetup& display, std::string& error);
 
 }  // namespace batch

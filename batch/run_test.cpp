@@ -14,32 +14,32 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/memory/memory_os.h"
+#include "os/memory/memory_os.h"
 
 namespace batch {
 namespace {
 
-using Op = platform::MemoryOs::Op;
-using platform::Fault;
+using Op = os::MemoryOs::Op;
+using os::Fault;
 
 const std::string kTwoSpans = R"({"vehicle": "a", "spans": [["40", "1", "0"], ["60", "1", "0"]]})";
 
 // A run of beamroll-batch with its case file and outputs in memory.
 struct TwinRun {
-    platform::MemoryOs os;
+    os::MemoryOs os;
     std::string error;
     TwinRun() { os.environment["SOURCE_DATE_EPOCH"] = "1710408360"; }
-    int run(const std::string& caseText, std::vector<std::string> args, platform::Fpu* fpu = nullptr) {
+    int run(const std::string& caseText, std::vector<std::string> args, pc::Fpu* fpu = nullptr) {
         os.addFile("case.json", caseText);
         args.insert(args.begin(), "case.json");
         return runWith(args, fpu);
     }
-    int runWith(const std::vector<std::string>& args, platform::Fpu* fpu = nullptr) {
+    int runWith(const std::vector<std::string>& args, pc::Fpu* fpu = nullptr) {
         error.clear();
         auto options = parseArguments(args, error);
         if (!options) return kUsageOrFileError;
-        platform::Fpu host;
-        return runCase(os, platform::readSettings(os), *options, error, fpu ? *fpu : host);
+        pc::Fpu host;
+        return runCase(os, os::readSettings(os), *options, error, fpu ? *fpu : host);
     }
     // The message is one line, or one line per maths fault; never a control character.
     void expectCleanMessage() const {
@@ -132,7 +132,7 @@ TEST(BatchMessagesOnTheTwin, InputIsQuotedEscapedAndCut) {
 // it; an empty file name for an output is a usage fault, not "no output".
 TEST(BatchInputsOnTheTwin, SpecialFilesAndEmptyNamesAreRefused) {
     TwinRun t;
-    t.os.addSpecial("fifo.json", platform::PathKind::Fifo);
+    t.os.addSpecial("fifo.json", os::PathKind::Fifo);
     EXPECT_EQ(t.runWith({"fifo.json"}), kUsageOrFileError);
     EXPECT_EQ(t.error, "cannot read fifo.json: not a regular file");
     for (const char* option : {"-o", "--json", "--png"}) {
@@ -192,7 +192,7 @@ TEST(BatchInputsOnTheHost, AFifoCaseFileIsRefusedAtOnce) {
     std::string error;
     auto options = parseArguments({fifo}, error);
     ASSERT_TRUE(options);
-    EXPECT_EQ(runCase(platform::hostOs(), platform::Settings{}, *options, error), kUsageOrFileError);
+    EXPECT_EQ(runCase(os::hostOs(), os::Settings{}, *options, error), kUsageOrFileError);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(error, "cannot read " + fifo + ": not a regular file");
 }
@@ -202,7 +202,7 @@ TEST(BatchInputsOnTheHost, ADeviceNameAsCaseFileIsRefusedAtOnce) {
         std::string error;
         auto options = parseArguments({device}, error);
         ASSERT_TRUE(options) << device;
-        EXPECT_EQ(runCase(platform::hostOs(), platform::Settings{}, *options, error), kUsageOrFileError) << device;
+        EXPECT_EQ(runCase(os::hostOs(), os::Settings{}, *options, error), kUsageOrFileError) << device;
         EXPECT_EQ(error, std::string("cannot read ") + device + ": not a regular file");
     }
 }
@@ -231,7 +231,7 @@ TEST(BatchInputsOnTheTwin, RepeatedKeysAreRefused) {
 }
 
 // A floating-point unit whose status shows the given flags after some sweeps.
-struct FaultingFpu : platform::Fpu {
+struct FaultingFpu : pc::Fpu {
     std::vector<int> statusAtSweep;  // read in turn by the fault checks
     size_t reads = 0;
     int coprocessorStatus() override { return reads < statusAtSweep.size() ? statusAtSweep[reads++] : 0; }

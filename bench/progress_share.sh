@@ -14,11 +14,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-progress}
 runs=${2:-5}
 mode=${3:-headless}
-targets="progress console analysis platform"
+targets="progress console analysis pc os"
 extra=""
 if [ "$mode" = terminal ]; then
-    targets="$targets platform_terminal"
-    extra="-DWITH_TERMINAL $build/platform/terminal/libplatform_terminal.a $(pkg-config --libs ncursesw libsixel)"
+    targets="$targets hosts_terminal"
+    extra="-DWITH_TERMINAL $build/hosts/terminal/libhosts_terminal.a $build/hosts/libhosts.a $(pkg-config --libs ncursesw libsixel)"
 fi
 cmake --build "$build" --target $targets >/dev/null
 work=$(mktemp -d)
@@ -30,12 +30,12 @@ cat >"$work/share.cpp" <<'EOF'
 
 #include "progress/progress.h"
 #include "analysis/test_bridges.h"
-#include "platform/headless/headless.h"
-#include "platform/os.h"
-#include "platform/settings.h"
+#include "pc/headless/headless.h"
+#include "os/os.h"
+#include "os/settings.h"
 #ifdef WITH_TERMINAL
 #include <memory>
-#include "platform/terminal/terminal_backend.h"
+#include "hosts/terminal/terminal_backend.h"
 #endif
 
 using namespace analysis;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     static GridState grid;
     double bare = 1e9, shown = 1e9, shownSystemClock = 1e9;
 #ifdef WITH_TERMINAL
-    auto terminal = std::make_unique<platform::TerminalBackend>(platform::readSettings(platform::hostOs()));
+    auto terminal = std::make_unique<hosts::TerminalBackend>(os::readSettings(os::hostOs()));
 #endif
     for (int i = 0; i < runs; ++i) {
         auto b = largest();
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
         auto c = largest();
         spans = {}; env = {}; grid = {};
-        platform::HeadlessPc h;
+        pc::HeadlessPc h;
         console::Console con(h.pc);
         Timing timing;
         shown = std::min(shown, seconds([&] { runAnalysis(con, h.clock, c, 387, spans, env, grid, timing); }));
@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
         auto d = largest();
         spans = {}; env = {}; grid = {};
 #ifdef WITH_TERMINAL
-        platform::TerminalBackend& backend = *terminal;
+        hosts::TerminalBackend& backend = *terminal;
 #else
-        platform::HeadlessBackend backend;
+        pc::HeadlessBackend backend;
 #endif
-        platform::SystemClock clock(platform::hostOs());
-        platform::Fpu fpu;
-        platform::Pc pc(backend, fpu, {}, platform::hostOs());
+        os::SystemClock clock(os::hostOs());
+        pc::Fpu fpu;
+        pc::Pc pc(backend, fpu, {}, [] { return os::hostOs().monotonicSeconds(); });
         console::Console con2(pc);
         shownSystemClock =
             std::min(shownSystemClock, seconds([&] { runAnalysis(con2, clock, d, 387, spans, env, grid, timing); }));
@@ -110,5 +110,5 @@ int main(int argc, char** argv) {
 EOF
 c++ -std=c++20 -O2 -ffp-contract=off -I"$root" "$work/share.cpp" -o "$work/share" \
     -I"$build/generated" "$build/progress/libprogress.a" "$build/console/libconsole.a" \
-    "$build/analysis/libanalysis.a" $extra "$build/platform/libplatform.a" -lz -lpthread
+    "$build/analysis/libanalysis.a" $extra "$build/pc/libpc.a" "$build/os/libos.a" -lz -lpthread
 "$work/share" "$runs"

@@ -2,8 +2,8 @@
 # tested under wine. Included by the top-level CMakeLists.txt when WIN32.
 #
 # Every room builds for Windows as for Linux (the top-level CMakeLists.txt),
-# with platform/win32/ as the host's side of the OS interface and the console
-# backend in place of platform/terminal/ (ncursesw and libsixel are Linux's);
+# with os/win32/ as the host's side of the OS interface and hosts/winconsole/
+# in place of hosts/terminal/ (ncursesw and libsixel are Linux's);
 # Google Benchmark, the manual pages and the Debian package stay Linux's.
 
 set(BEAMROLL_WINDOWS ON)

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "console/printmask.h"
-#include "platform/graphics_screen.h"
+#include "pc/graphics_screen.h"
 
 namespace console {
 
-Console::Console(platform::Pc& pc) : pc_(pc) {}
+Console::Console(pc::Pc& pc) : pc_(pc) {}
 
 namespace {
 
 // Changes the cursor of the text screen through a copy, so that the screen
 // sees (and marks) the change.
 template <typename Change>
-void changeCursor(platform::TextScreen& t, Change change) {
-    platform::Cursor c = t.cursor();
+void changeCursor(pc::TextScreen& t, Change change) {
+    pc::Cursor c = t.cursor();
     change(c);
     t.setCursor(c);
 }
@@ -27,9 +27,9 @@ void Console::clearScreen() {
     if (auto* g = pc_.graphics()) {
         g->clear();
     } else {
-        t.fill(platform::Cell{' ', platform::makeAttr(fg_, bg_)});
+        t.fill(pc::Cell{' ', pc::makeAttr(fg_, bg_)});
     }
-    changeCursor(t, [](platform::Cursor& c) { c.row = 1; c.column = 1; });
+    changeCursor(t, [](pc::Cursor& c) { c.row = 1; c.column = 1; });
 }
 
 void Console::setColor(int foreground, int background) {
@@ -39,14 +39,14 @@ void Console::setColor(int foreground, int background) {
 
 void Console::moveCursor(std::optional<int> row, std::optional<int> column) {
     int rows = pc_.graphics() ? pc_.graphics()->textRows() : pc_.text().rows();
-    changeCursor(pc_.text(), [&](platform::Cursor& c) {
+    changeCursor(pc_.text(), [&](pc::Cursor& c) {
         if (row) c.row = std::clamp(*row, 1, rows);
-        if (column) c.column = std::clamp(*column, 1, platform::kColumns);
+        if (column) c.column = std::clamp(*column, 1, pc::kColumns);
     });
 }
 
 void Console::setCursor(std::optional<int> visible, std::optional<int> start, std::optional<int> stop) {
-    changeCursor(pc_.text(), [&](platform::Cursor& c) {
+    changeCursor(pc_.text(), [&](pc::Cursor& c) {
         if (visible) c.visible = *visible != 0;
         if (start) {
             c.start = std::clamp(*start, 0, 31);
@@ -61,25 +61,25 @@ void Console::newLine() {
     auto& t = pc_.text();
     int rows = pc_.graphics() ? pc_.graphics()->textRows() : t.rows();
     bool scroll = t.cursor().row >= rows && !pc_.graphics();
-    changeCursor(t, [&](platform::Cursor& c) {
+    changeCursor(t, [&](pc::Cursor& c) {
         c.column = 1;
         if (c.row < rows) ++c.row;
     });
-    if (scroll) t.scrollUp(platform::makeAttr(fg_, bg_));
+    if (scroll) t.scrollUp(pc::makeAttr(fg_, bg_));
 }
 
 // The cursor may stand just past column 80 after a write there; the next
 // character then wraps to the next row, as text output on the PC does.
 void Console::putChar(uint8_t ch) {
     auto& t = pc_.text();
-    if (t.cursor().column > platform::kColumns) newLine();
+    if (t.cursor().column > pc::kColumns) newLine();
     const int row = t.cursor().row, column = t.cursor().column;
     if (auto* g = pc_.graphics()) {
-        g->drawText(row, column, std::string_view(reinterpret_cast<const char*>(&ch), 1), platform::makeAttr(fg_, bg_));
+        g->drawText(row, column, std::string_view(reinterpret_cast<const char*>(&ch), 1), pc::makeAttr(fg_, bg_));
     } else {
-        t.set(row, column, platform::Cell{ch, platform::makeAttr(fg_, bg_)});
+        t.set(row, column, pc::Cell{ch, pc::makeAttr(fg_, bg_)});
     }
-    changeCursor(t, [](platform::Cursor& c) { ++c.column; });
+    changeCursor(t, [](pc::Cursor& c) { ++c.column; });
 }
 
 void Console::writeOut(std::string_view bytes) {
@@ -134,7 +134,7 @@ std::string Console::readLine(std::string_view prompt) {
         if (k.size() != 1) continue;
         uint8_t ch = uint8_t(k[0]);
         auto& t = pc_.text();
-        auto back = [](platform::Cursor& c) {
+        auto back = [](pc::Cursor& c) {
             if (c.column > 1) --c.column;
         };
         if (ch == 8) {
@@ -142,7 +142,7 @@ std::string Console::readLine(std::string_view prompt) {
                 line.pop_back();
                 changeCursor(t, back);
                 putChar(' ');
-                changeCursor(t, [](platform::Cursor& c) { --c.column; });
+                changeCursor(t, [](pc::Cursor& c) { --c.column; });
             }
         } else if (ch >= 32) {
             line.push_back(char(ch));
@@ -196,9 +196,9 @@ void Console::waitForEnter() {
 
 void Console::pokeText(int row, int column, std::string_view text) {
     auto& t = pc_.text();
-    int offset = (row - 1) * platform::kColumns + (column - 1);
+    int offset = (row - 1) * pc::kColumns + (column - 1);
     for (char ch : text) {
-        int r = offset / platform::kColumns + 1, c = offset % platform::kColumns + 1;
+        int r = offset / pc::kColumns + 1, c = offset % pc::kColumns + 1;
         if (offset >= 0) t.setChar(r, c, uint8_t(ch));
         ++offset;
     }
@@ -207,9 +207,9 @@ void Console::pokeText(int row, int column, std::string_view text) {
 
 void Console::swapText(std::string& text, int row, int column) {
     auto& t = pc_.text();
-    int offset = (row - 1) * platform::kColumns + (column - 1);
+    int offset = (row - 1) * pc::kColumns + (column - 1);
     for (char& ch : text) {
-        int r = offset / platform::kColumns + 1, c = offset % platform::kColumns + 1;
+        int r = offset / pc::kColumns + 1, c = offset % pc::kColumns + 1;
         if (offset >= 0 && t.inside(r, c)) {
             uint8_t shown = t.at(r, c).ch;
             t.setChar(r, c, uint8_t(ch));

@@ -15,16 +15,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace console {
 
 class Console {
 public:
-    explicit Console(platform::Pc& pc);
+    explicit Console(pc::Pc& pc);
 
     // The PC beneath, for its named operations (machine facts, coprocessor).
-    platform::Pc& pc() { return pc_; }
+    pc::Pc& pc() { return pc_; }
 
     // General operations.
     void clearScreen();
@@ -81,7 +81,7 @@ private:
     void newLine();
     void writeOut(std::string_view bytes);
 
-    platform::Pc& pc_;
+    pc::Pc& pc_;
     int fg_ = 7;
     int bg_ = 0;
     std::string* sink_ = nullptr;

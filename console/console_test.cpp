@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
+#include "pc/headless/headless.h"
 
 namespace {
 
-using platform::HeadlessPc;
+using pc::HeadlessPc;
 
 struct ConsoleTest : ::testing::Test {
     HeadlessPc h;
     console::Console con{h.pc};
-    const platform::Cell& cell(int r, int c) { return h.pc.text().at(r, c); }
+    const pc::Cell& cell(int r, int c) { return h.pc.text().at(r, c); }
 };
 
 TEST_F(ConsoleTest, ReadKeyOnEmptyBufferReturnsEmptyTextAtOnce) {
     h.backend.press("x");  // typed later: must not be waited for
     EXPECT_EQ(con.readKey(), "");
-    h.backend.typeAhead(platform::keys::f(1));
+    h.backend.typeAhead(pc::keys::f(1));
     EXPECT_EQ(con.readKey(), std::string({'\0', char(59)}));
     EXPECT_EQ(con.readKey(), "");
 }
@@ -91,7 +91,7 @@ TEST_F(ConsoleTest, SwapTextTwiceRestoresCharactersAndColours) {
     con.putText("reverse");
     con.setColor(15, 0);
     con.putText(" bright");
-    platform::TextScreen before = h.pc.text();
+    pc::TextScreen before = h.pc.text();
     std::string text = "HELPBOX-LINE-XYZ";
     const std::string original = text;
     con.swapText(text, 4, 12);
@@ -119,7 +119,7 @@ TEST_F(ConsoleTest, AskYesNoDiscardsTypeAheadAndRingsForOtherKeys) {
     h.backend.typeAhead("y");  // typed before the question: ignored
     h.backend.press("\x1b");
     h.backend.press("q");
-    h.backend.press(platform::keys::kUp);
+    h.backend.press(pc::keys::kUp);
     h.backend.press("n");
     EXPECT_FALSE(con.askYesNo());
     EXPECT_EQ(h.countSounds("bell"), 3);
@@ -133,7 +133,7 @@ TEST_F(ConsoleTest, AskYesNoDiscardsTypeAheadAndRingsForOtherKeys) {
 TEST_F(ConsoleTest, WaitForEnterDiscardsTypeAheadAndRingsForOtherKeys) {
     h.backend.typeAhead("\r");
     h.backend.press("a");
-    h.backend.press(platform::keys::f(1));
+    h.backend.press(pc::keys::f(1));
     h.backend.press("\r");
     h.backend.press("after");
     con.waitForEnter();

@@ -6,7 +6,7 @@
 #include "bridge/grid.h"
 #include "entry/numeric.h"
 #include "entry/seqinput.h"
-#include "platform/files.h"
+#include "os/files.h"
 
 namespace entry {
 
@@ -115,14 +115,14 @@ Step readAxles(const FormState& form, BridgeData& b) {
 
 // A Factor.Imp that is there but cannot be used (a folder, a FIFO, a file
 // that cannot be read or is far too large) is refused, never taken for absent.
-Step readImpactConstants(platform::Os& os, const std::string& dir, ImpactConstants& k) {
-    auto entry = platform::findDosFile(os, "Factor.Imp", dir);
+Step readImpactConstants(os::Os& os, const std::string& dir, ImpactConstants& k) {
+    auto entry = os::findDosFile(os, "Factor.Imp", dir);
     if (!entry) {
-        if (platform::findDosEntry(os, "Factor.Imp", dir)) return impactFileUnreadable();
+        if (os::findDosEntry(os, "Factor.Imp", dir)) return impactFileUnreadable();
         return std::nullopt;
     }
     std::string text;
-    if (!platform::readWholeFile(os, platform::pathIn(dir, *entry), kLargestInputFile, text).ok())
+    if (!os::readWholeFile(os, os::pathIn(dir, *entry), kLargestInputFile, text).ok())
         return impactFileUnreadable();
     SequentialInput in(text);
     float* constants[] = {&k.numerator, &k.lengthAddend, &k.factorLimit};
@@ -135,7 +135,7 @@ Step readImpactConstants(platform::Os& os, const std::string& dir, ImpactConstan
     return std::nullopt;
 }
 
-Step computeImpact(platform::Os& os, const FormState& form, BridgeData& b, const std::string& dir) {
+Step computeImpact(os::Os& os, const FormState& form, BridgeData& b, const std::string& dir) {
     if (form.fieldTable[kImpactField].value == "N") {
         b.impactEnabled = 0;
         for (int s = 1; s <= b.spanCount; ++s) b.impactFactor[s] = 1;
@@ -157,7 +157,7 @@ Step computeImpact(platform::Os& os, const FormState& form, BridgeData& b, const
     return std::nullopt;
 }
 
-Step prepare(platform::Os& os, const FormState& form, BridgeData& b, const std::string& dir) {
+Step prepare(os::Os& os, const FormState& form, BridgeData& b, const std::string& dir) {
     Step refusal;
     if ((refusal = readSpans(form, b)) || (refusal = checkSpansOnGrid(b)) || (refusal = checkStiffness(b)) ||
         (refusal = readFactor(form, b)) || (refusal = readAxles(form, b)))
@@ -183,7 +183,7 @@ void decodePosition(const std::string& text, float& vehiclePosition, float& posi
     }
 }
 
-std::optional<Refusal> checkAndPrepare(platform::Os& os, const FormState& form, BridgeData& bridge,
+std::optional<Refusal> checkAndPrepare(os::Os& os, const FormState& form, BridgeData& bridge,
                                        const std::string& dir) {
     // Built apart and handed over whole, so a refused form leaves BridgeData as it was.
     BridgeData prepared;

@@ -15,7 +15,7 @@
 
 #include "bridge/bridgedata.h"
 #include "entry/fields.h"
-#include "platform/os.h"
+#include "os/os.h"
 
 namespace entry {
 
@@ -36,7 +36,7 @@ constexpr size_t kLargestInputFile = 64 * 1024;
 
 // Reads the form's fields into `bridge`; nullopt when they are accepted, else
 // the refusal (and `bridge` is left as it was).
-std::optional<Refusal> checkAndPrepare(platform::Os& os, const FormState& form, bridge::BridgeData& bridge,
+std::optional<Refusal> checkAndPrepare(os::Os& os, const FormState& form, bridge::BridgeData& bridge,
                                        const std::string& dir = ".");
 
 // The vehicle position field: no L gives |value| with the code equal to it

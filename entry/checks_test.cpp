@@ -11,7 +11,7 @@
 #include "entry/form.h"
 #include "entry/numeric.h"
 #include "entry/vehicles.h"
-#include "platform/headless/headless.h"
+#include "pc/headless/headless.h"
 
 namespace entry {
 namespace {
@@ -90,7 +90,7 @@ public:
     }
     std::string row25() { return h.row(25); }
 
-    platform::HeadlessPc h;
+    pc::HeadlessPc h;
     console::Console con{h.pc};
     FormState form;
     BridgeData bridge;
@@ -232,16 +232,16 @@ TEST_F(Checks, FactorImpIsFoundIgnoringCaseAndReadAtEveryForm) {
 TEST_F(Checks, AFactorImpThatCannotBeReadIsRefused) {
     struct Row {
         const char* what;
-        std::function<void(platform::MemoryOs&)> make;
+        std::function<void(os::MemoryOs&)> make;
     } rows[] = {
-        {"a folder", [](platform::MemoryOs& os) { os.addDirectory("Factor.Imp"); }},
-        {"a FIFO", [](platform::MemoryOs& os) { os.addSpecial("FACTOR.IMP", platform::PathKind::Fifo); }},
+        {"a folder", [](os::MemoryOs& os) { os.addDirectory("Factor.Imp"); }},
+        {"a FIFO", [](os::MemoryOs& os) { os.addSpecial("FACTOR.IMP", os::PathKind::Fifo); }},
         {"unreadable",
-         [](platform::MemoryOs& os) {
+         [](os::MemoryOs& os) {
              os.addFile("Factor.Imp", "50,125,1.3");
-             os.inject(platform::MemoryOs::Op::Read, "Factor.Imp", platform::Fault::PermissionDenied);
+             os.inject(os::MemoryOs::Op::Read, "Factor.Imp", os::Fault::PermissionDenied);
          }},
-        {"far too large", [](platform::MemoryOs& os) { os.addFile("factor.imp", std::string(70000, ' ') + "1,1,1"); }},
+        {"far too large", [](os::MemoryOs& os) { os.addFile("factor.imp", std::string(70000, ' ') + "1,1,1"); }},
     };
     for (const auto& r : rows) {
         SetUp();
@@ -266,7 +266,7 @@ TEST_F(Checks, AFifoOnTheHostIsRefusedWithoutWaiting) {
     vehicle(1);
     spans({"40"});
     set(kImpactField, "Y");
-    auto refusal = checkAndPrepare(platform::hostOs(), form, bridge, dir.string());
+    auto refusal = checkAndPrepare(os::hostOs(), form, bridge, dir.string());
     fs::remove_all(dir);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->text, " Factor.Imp cannot be read ");
@@ -348,7 +348,7 @@ TEST_F(Checks, RefusalsShowTheirMessageAndChangeNothing) {
         EXPECT_EQ(row25(), expected) << c.what;
         for (int col = 1; col <= 80; ++col) {
             bool inMessage = col >= c.column && col < c.column + int(c.message.size());
-            EXPECT_EQ(h.pc.text().at(25, col).attr, inMessage ? platform::makeAttr(0, 7) : platform::makeAttr(7, 0))
+            EXPECT_EQ(h.pc.text().at(25, col).attr, inMessage ? pc::makeAttr(0, 7) : pc::makeAttr(7, 0))
                 << c.what << " column " << col;
         }
         EXPECT_EQ(con.foreground(), 7);

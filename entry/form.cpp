@@ -101,7 +101,7 @@ void showForm(console::Console& con, const FormState& form) {
     con.moveCursor(3, 60);
     // A vehicle file's name may be of any length: on the form it is cut at
     // the right edge, so that it cannot run over the rows below.
-    con.putText(std::string_view(form.vehicleName).substr(0, platform::kColumns - 60 + 1), true);
+    con.putText(std::string_view(form.vehicleName).substr(0, pc::kColumns - 60 + 1), true);
     con.moveCursor(10, 39);
     con.putText("#.##");    // mask over the distribution factor
     con.moveCursor(19, 38);
@@ -139,7 +139,7 @@ void showRefusal(console::Console& con, const Refusal& refusal) {
     constexpr int kMessageRow = 25;
     con.setColor(7, 0);
     con.moveCursor(kMessageRow, 1);
-    con.putSpaces(platform::kColumns);
+    con.putSpaces(pc::kColumns);
     con.moveCursor(kMessageRow, refusal.column);
     con.setColor(0, 7);
     con.putText(refusal.text);

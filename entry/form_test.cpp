@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "entry/keyentry.h"
-#include "platform/cp437.h"
-#include "platform/headless/headless.h"
+#include "pc/cp437.h"
+#include "pc/headless/headless.h"
 
 namespace {
 
-namespace k = platform::keys;
-using platform::HeadlessPc;
+namespace k = pc::keys;
+using pc::HeadlessPc;
 
 std::vector<std::string> readLines(const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -50,7 +50,7 @@ struct FormScreen {
         for (const auto& key : keys) h.backend.press(key);
         return entry::editForm(con, form);
     }
-    std::string utf8Row(int r) { return trimRight(platform::utf8FromCp437(h.row(r)), ' '); }
+    std::string utf8Row(int r) { return trimRight(pc::utf8FromCp437(h.row(r)), ' '); }
     std::string attrRow(int r) {
         std::string s;
         for (int c = 1; c <= 80; ++c) s.push_back(attrLetter(h.pc.text().at(r, c).attr));
@@ -60,14 +60,14 @@ struct FormScreen {
 
 struct FormTest : ::testing::Test, FormScreen {};
 
-std::vector<platform::Cell> cellsOf(const HeadlessPc& h) {
-    std::vector<platform::Cell> v;
+std::vector<pc::Cell> cellsOf(const HeadlessPc& h) {
+    std::vector<pc::Cell> v;
     for (int r = 1; r <= 25; ++r)
         for (int c = 1; c <= 80; ++c) v.push_back(h.pc.text().at(r, c));
     return v;
 }
 
-bool sameCells(const std::vector<platform::Cell>& a, const std::vector<platform::Cell>& b) {
+bool sameCells(const std::vector<pc::Cell>& a, const std::vector<pc::Cell>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
@@ -160,10 +160,10 @@ TEST_F(FormTest, HelpBoxOverTheFormAndTheFormRestoredExactly) {
     entry::showForm(open.con, open.form);
     open.h.backend.press(k::f(1));
     open.h.backend.press("x");
-    EXPECT_THROW(entry::editForm(open.con, open.form), platform::NoMoreKeys);
+    EXPECT_THROW(entry::editForm(open.con, open.form), pc::NoMoreKeys);
     EXPECT_EQ(open.h.countSounds("bell"), 1);
     for (int line = 0; line < 17; ++line) {
-        std::string want = platform::cp437FromUtf8(kHelpBox[line]);
+        std::string want = pc::cp437FromUtf8(kHelpBox[line]);
         ASSERT_EQ(want.size(), 49u) << line;
         std::string row = open.h.row(4 + line);
         EXPECT_EQ(row.substr(11, 49), want) << "help line " << line + 1;
@@ -184,11 +184,11 @@ struct Patterned {
     HeadlessPc h;
     console::Console con{h.pc};
     std::vector<entry::FieldSpec> f = std::vector<entry::FieldSpec>(2);
-    std::vector<platform::Cell> before;
+    std::vector<pc::Cell> before;
     Patterned() {
         for (int r = 1; r <= 25; ++r)
             for (int c = 1; c <= 80; ++c)
-                h.pc.text().set(r, c, {uint8_t('A' + (r * 7 + c) % 26), platform::makeAttr((r + c) % 16, c % 8)});
+                h.pc.text().set(r, c, {uint8_t('A' + (r * 7 + c) % 26), pc::makeAttr((r + c) % 16, c % 8)});
         before = cellsOf(h);
         f[1] = {std::string(1, char(16)), 11, 3, 2, 5, "1  "};
     }
@@ -201,7 +201,7 @@ struct Patterned {
 TEST(HelpBox, KeepsTheColoursOfWhateverItCoversAndRestoresItsCharacters) {
     Patterned open;
     open.h.backend.press(k::f(1));
-    EXPECT_THROW(open.run(), platform::NoMoreKeys);
+    EXPECT_THROW(open.run(), pc::NoMoreKeys);
     Patterned closed;
     for (const auto& key : {k::f(1), k::kEsc, k::kEsc}) closed.h.backend.press(key);
     closed.run();
@@ -212,7 +212,7 @@ TEST(HelpBox, KeepsTheColoursOfWhateverItCoversAndRestoresItsCharacters) {
             const auto& shown = open.h.pc.text().at(r, c);
             EXPECT_EQ(shown.attr, open.before[i].attr);
             if (inBox) {
-                EXPECT_EQ(shown.ch, uint8_t(platform::cp437FromUtf8(kHelpBox[r - 4])[c - 12]));
+                EXPECT_EQ(shown.ch, uint8_t(pc::cp437FromUtf8(kHelpBox[r - 4])[c - 12]));
             } else {
                 EXPECT_EQ(shown.ch, open.before[i].ch);
             }

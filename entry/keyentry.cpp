@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keys.h"
+#include "pc/keys.h"
 
 namespace entry {
 
@@ -35,7 +35,7 @@ constexpr std::array<CharRule, 13> kCharRules = {{
 
 const CharRule& ruleFor(int type) { return kCharRules[type >= 1 && type <= 12 ? type : 0]; }
 
-namespace scan = platform::keys::scan;
+namespace scan = pc::keys::scan;
 
 constexpr uint8_t kEnter = 13, kTab = 9, kBackspace = 8, kEsc = 27;
 
@@ -116,7 +116,7 @@ std::array<std::string, kHelpLines> loadHelp() {
 // for Esc, and swaps the screen's characters back.
 void showHelp(console::Console& con, std::array<std::string, kHelpLines>& lines) {
     for (int r = 0; r < kHelpLines; ++r) con.swapText(lines[r], kHelpRow + r, kHelpColumn);
-    while (con.waitAnyKey() != platform::keys::kEsc) con.beep();
+    while (con.waitAnyKey() != pc::keys::kEsc) con.beep();
     for (int r = 0; r < kHelpLines; ++r) con.swapText(lines[r], kHelpRow + r, kHelpColumn);
 }
 

@@ -5,22 +5,22 @@
 #include <vector>
 
 #include "entry/form.h"
-#include "platform/cp437.h"
-#include "platform/headless/headless.h"
+#include "pc/cp437.h"
+#include "pc/headless/headless.h"
 
 namespace {
 
-namespace k = platform::keys;
+namespace k = pc::keys;
 using Burst = std::vector<std::string>;
 
 // A headless keyboard that can also deliver a burst of keys at once: the first
 // is read, the rest wait in the keyboard buffer as keys typed ahead, where a
 // flush of the buffer discards them.
-struct BurstBackend : platform::HeadlessBackend {
+struct BurstBackend : pc::HeadlessBackend {
     std::deque<Burst> bursts;
     std::string waitKey() override {
         if (!buffered.empty()) return pollKey();
-        if (bursts.empty()) throw platform::NoMoreKeys();
+        if (bursts.empty()) throw pc::NoMoreKeys();
         Burst b = bursts.front();
         bursts.pop_front();
         for (size_t i = 1; i < b.size(); ++i) buffered.push_back(b[i]);
@@ -30,9 +30,9 @@ struct BurstBackend : platform::HeadlessBackend {
 
 struct Rig {
     BurstBackend backend;
-    platform::Fpu fpu;
-    platform::MemoryOs os;
-    platform::Pc pc{backend, fpu, {}, os};
+    pc::Fpu fpu;
+    os::MemoryOs os;
+    pc::Pc pc{backend, fpu, {}, [this] { return os.monotonicSeconds(); }};
     console::Console con{pc};
 
     void keys(const std::vector<Burst>& script) {
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Left and Right move", 4, 4, "ABCD",
                  typed({k::kRight, k::kRight, k::kLeft, "X"}), "AXCD", 0, 0},
         EditCase{"F2 to F9 and other extended keys buzz", 4, 3, "ABC",
-                 typed({k::f(2), k::f(9), platform::extendedKey(73), "X"}), "XBC", 3, 0},
+                 typed({k::f(2), k::f(9), pc::extendedKey(73), "X"}), "XBC", 3, 0},
         EditCase{"control characters ring the bell", 2, 3, "ABC",
                  typed({"\x01", "\x1f", "X"}), "XBC", 0, 2},
         EditCase{"a short value is stored at the full width", 11, 4, "7", typed({}), "7   ", 0, 0},
@@ -230,7 +230,7 @@ TEST(CursorShape, InsertIsTwoPartAndOverwriteIsTwoToTen) {
     auto f = oneField(4, 5, "ABC  ");
     r.keys(typed({k::kIns}));
     int16_t flag = 0;
-    EXPECT_THROW(entry::keyEntry(r.con, 1, f.data(), flag), platform::NoMoreKeys);
+    EXPECT_THROW(entry::keyEntry(r.con, 1, f.data(), flag), pc::NoMoreKeys);
     const auto& cur = r.pc.text().cursor();
     EXPECT_TRUE(cur.visible);
     EXPECT_EQ(cur.start, 6);
@@ -241,7 +241,7 @@ TEST(CursorShape, InsertIsTwoPartAndOverwriteIsTwoToTen) {
     Rig o;
     auto g = oneField(4, 5, "ABC  ");
     o.keys(typed({k::kIns, k::kIns, "X"}));
-    EXPECT_THROW(entry::keyEntry(o.con, 1, g.data(), flag), platform::NoMoreKeys);
+    EXPECT_THROW(entry::keyEntry(o.con, 1, g.data(), flag), pc::NoMoreKeys);
     EXPECT_TRUE(o.pc.text().cursor().visible);
     EXPECT_EQ(o.pc.text().cursor().start, 2);
     EXPECT_EQ(o.pc.text().cursor().stop, 10);
@@ -376,7 +376,7 @@ TEST(HelpBox, StoredFormHoldsNoControlCodesAndLowersToTheBox) {
     }
     std::string enterLine = entry::storedHelpLines()[3];
     console::Console::lowerGlyphs(enterLine);
-    EXPECT_EQ(enterLine, platform::cp437FromUtf8("║  [◄─┘],[──►│],[↓]   ≡  Move to Next Field     ║"));
+    EXPECT_EQ(enterLine, pc::cp437FromUtf8("║  [◄─┘],[──►│],[↓]   ≡  Move to Next Field     ║"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/text.h"
+#include "os/text.h"
 
 namespace entry {
 
@@ -53,7 +53,7 @@ void SequentialInput::skipToSeparator() {
 }
 
 std::optional<double> numberItem(std::string_view item) {
-    std::string_view s = platform::withoutBlanks(item, platform::kSpacesAndTabs);
+    std::string_view s = os::withoutBlanks(item, os::kSpacesAndTabs);
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t whole = digitRun(s, i);
@@ -79,7 +79,7 @@ std::optional<double> numberItem(std::string_view item) {
 }
 
 std::optional<double> wholeNumberItem(std::string_view item) {
-    std::string_view s = platform::withoutBlanks(item, platform::kSpacesAndTabs);
+    std::string_view s = os::withoutBlanks(item, os::kSpacesAndTabs);
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = digitRun(s, i);

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text.h"
+#include "os/text.h"
 #include "entry/checks.h"
 #include "entry/keyentry.h"
 #include "entry/seqinput.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "pc/cp437.h"
+#include "os/files.h"
+#include "os/text.h"
 
 namespace entry {
 
@@ -75,7 +75,7 @@ std::string padTo(std::string text, size_t width) {
 void drawMenu(console::Console& con) {
     con.clearScreen();
     int row = kMenuTop;
-    for (const char* line : kMenuLines) con.pokeText(row++, kMenuColumn, platform::cp437FromUtf8(line));
+    for (const char* line : kMenuLines) con.pokeText(row++, kMenuColumn, pc::cp437FromUtf8(line));
 }
 
 // Reads keys until one chooses something; the others ring the bell.
@@ -90,7 +90,7 @@ int readChoice(console::Console& con) {
 // as \xNN (the screen has no "…", so a longer item ends in "...").
 std::string shown(std::string_view item) {
     std::string quoted(1, '"');
-    quoted += platform::shownInMessage(item, 12, "...");
+    quoted += os::shownInMessage(item, 12, "...");
     quoted += '"';
     return quoted;
 }
@@ -128,7 +128,7 @@ bool readAxleText(SequentialInput& in, int a, const char* what, size_t width, in
         fault = " ends before the " + std::string(what) + " of axle " + std::to_string(a) + "!";
         return false;
     }
-    out = std::string(platform::withoutTrailingBlanks(*item, platform::kSpacesAndTabs));
+    out = std::string(os::withoutTrailingBlanks(*item, os::kSpacesAndTabs));
     if (out.size() > width) {
         fault = ": " + std::string(what) + " of axle " + std::to_string(a) + " " + shown(out) +
                 " is longer than " + std::to_string(width) + " characters!";
@@ -149,20 +149,20 @@ void showNotice(console::Console& con, const std::string& firstLine, const char*
     con.waitAnyKey();
 }
 
-VehicleLoad loadVehicleFile(platform::Os& os, FormState& form, int digit, const std::string& dir,
+VehicleLoad loadVehicleFile(os::Os& os, FormState& form, int digit, const std::string& dir,
                             std::string& fault) {
     const std::string name = std::to_string(digit) + ".veh";
-    auto found = platform::findDosFile(os, name, dir);
+    auto found = os::findDosFile(os, name, dir);
     if (!found) {
         fault = name + " NOT found!";
         return VehicleLoad::NotFound;
     }
     std::optional<Vehicle> vehicle;
     std::string text;
-    platform::Status read = platform::readWholeFile(os, platform::pathIn(dir, *found), kLargestInputFile, text);
+    os::Status read = os::readWholeFile(os, os::pathIn(dir, *found), kLargestInputFile, text);
     if (read.ok())
         vehicle = parseVehicleFile(text, fault);
-    else if (read.fault == platform::Fault::TooLarge)
+    else if (read.fault == os::Fault::TooLarge)
         fault = " is larger than " + std::to_string(kLargestInputFile / 1024) + " KiB!";
     else
         fault = " cannot be read!";
@@ -239,7 +239,7 @@ int vehicleChoiceForKey(const std::string& key) {
     return at == std::string_view::npos ? 0 : int(at + 2) / 2;  // (1-based position + 1) div 2
 }
 
-VehicleLoad chooseVehicle(platform::Os& os, FormState& form, int choice, const std::string& dir,
+VehicleLoad chooseVehicle(os::Os& os, FormState& form, int choice, const std::string& dir,
                           std::string& fault) {
     if (choice < 1 || choice >= kFirstFileChoice + 10) {
         fault = "no vehicle for choice " + std::to_string(choice);
@@ -256,7 +256,7 @@ VehicleLoad chooseVehicle(platform::Os& os, FormState& form, int choice, const s
     return VehicleLoad::Loaded;
 }
 
-MenuOutcome vehicleMenu(console::Console& con, platform::Os& os, FormState& form, const std::string& dir) {
+MenuOutcome vehicleMenu(console::Console& con, os::Os& os, FormState& form, const std::string& dir) {
     for (;;) {
         drawMenu(con);
         std::string fault;

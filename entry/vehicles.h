@@ -14,7 +14,7 @@
 
 #include "console/console.h"
 #include "entry/fields.h"
-#include "platform/os.h"
+#include "os/os.h"
 
 namespace entry {
 
@@ -34,7 +34,7 @@ enum class MenuOutcome { ShowForm, Leave };
 // Shows the menu until a vehicle is loaded into the form's axle rows
 // (ShowForm) or the user leaves (x, or a missing vehicle file after its
 // notice: Leave). Vehicle files are looked up in `dir`.
-MenuOutcome vehicleMenu(console::Console& con, platform::Os& os, FormState& form, const std::string& dir = ".");
+MenuOutcome vehicleMenu(console::Console& con, os::Os& os, FormState& form, const std::string& dir = ".");
 
 // vehicleChoice of a key text: 1..8 the built-in vehicles a..h, 9 user
 // defined, 10 exit, 11..20 the files 0.veh..9.veh; 0 for any other key
@@ -51,7 +51,7 @@ enum class VehicleLoad { Loaded, Leave, NotFound, Faulty };
 // loads its vehicle (exit: Leave after the reset). A file is read before the
 // reset, so NotFound and Faulty leave the form as it was; `fault` then holds
 // the first line of the notice ("5.veh NOT found!", "4.veh is empty!").
-VehicleLoad chooseVehicle(platform::Os& os, FormState& form, int choice, const std::string& dir,
+VehicleLoad chooseVehicle(os::Os& os, FormState& form, int choice, const std::string& dir,
                           std::string& fault);
 
 // The built-in vehicle of menu row 1..8 (a..h).

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/cp437.h"
-#include "platform/headless/headless.h"
+#include "pc/cp437.h"
+#include "pc/headless/headless.h"
 
 namespace entry {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::keys::f;
+using pc::keys::f;
 
 const fs::path kSourceDir = fs::path(__FILE__).parent_path().parent_path();
 
@@ -37,7 +37,7 @@ TEST(VehicleChoice, KeysGiveTheirChoice) {
     } cases[] = {
         {"A", 1}, {"a", 1}, {"H", 8}, {"h", 8}, {"U", 9}, {"u", 9}, {"X", 10}, {"x", 10},
         {")", 11}, {"0", 11}, {"!", 12}, {"1", 12}, {"%", 16}, {"5", 16}, {"(", 20}, {"9", 20},
-        {"i", 0}, {"-", 0}, {"\r", 0}, {"", 0}, {"ab", 0}, {f(1), 0}, {platform::keys::kUp, 0},
+        {"i", 0}, {"-", 0}, {"\r", 0}, {"", 0}, {"ab", 0}, {f(1), 0}, {pc::keys::kUp, 0},
         {std::string("\0H", 2), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(vehicleChoiceForKey(c.key), c.choice) << "[" << c.key << "]";
@@ -49,7 +49,7 @@ TEST(ChooseVehicle, AMissingFileLeavesTheFormAsItWas) {
     loadVehicle(form, builtInVehicle(2));
     const FormState before = form;
     std::string fault;
-    EXPECT_EQ(chooseVehicle(platform::hostOs(), form, 18, (fs::temp_directory_path() / "beamroll_no_such_dir").string(), fault),
+    EXPECT_EQ(chooseVehicle(os::hostOs(), form, 18, (fs::temp_directory_path() / "beamroll_no_such_dir").string(), fault),
               VehicleLoad::NotFound);
     EXPECT_EQ(fault, "7.veh NOT found!");
     EXPECT_EQ(form.vehicleName, before.vehicleName);
@@ -70,16 +70,16 @@ protected:
     void copyFixture(const fs::path& from, const std::string& as) { fs::copy_file(from, dir / as); }
     MenuOutcome menu(const std::string& keys) {
         h.backend.type(keys);
-        return vehicleMenu(con, platform::hostOs(), form, dir.string());
+        return vehicleMenu(con, os::hostOs(), form, dir.string());
     }
     // Runs the menu until the scripted keys run out while it waits for a choice.
     void menuUntilKeysRunOut(const std::string& keys) {
         h.backend.type(keys);
-        EXPECT_THROW(vehicleMenu(con, platform::hostOs(), form, dir.string()), platform::NoMoreKeys);
+        EXPECT_THROW(vehicleMenu(con, os::hostOs(), form, dir.string()), pc::NoMoreKeys);
     }
-    bool menuShown() { return h.row(21).substr(12, 9) == platform::cp437FromUtf8("║ Option?"); }
+    bool menuShown() { return h.row(21).substr(12, 9) == pc::cp437FromUtf8("║ Option?"); }
 
-    platform::HeadlessPc h;
+    pc::HeadlessPc h;
     console::Console con{h.pc};
     FormState form;
     fs::path dir;
@@ -88,13 +88,13 @@ protected:
 TEST_F(VehicleMenu, DrawsTheBoxAtRows4To22Column13) {
     menuUntilKeysRunOut("");
     auto line = [&](int r) { return h.row(r).substr(12, 54); };
-    EXPECT_EQ(line(4), platform::cp437FromUtf8("╔════════════════════════════════════════════════════╗"));
-    EXPECT_EQ(line(6), platform::cp437FromUtf8("║    Select from the following Vehicle Live Loads    ║"));
-    EXPECT_EQ(line(9), platform::cp437FromUtf8("║          a) HS 20-44          b) HS 15-44          ║"));
-    EXPECT_EQ(line(17), platform::cp437FromUtf8("║          0 - 9) From Files (see Users Guide)       ║"));
-    EXPECT_EQ(line(19), platform::cp437FromUtf8("║          u) User defined      x) eXit BEAMROLL     ║"));
-    EXPECT_EQ(line(21), platform::cp437FromUtf8("║ Option?                                            ║"));
-    EXPECT_EQ(line(22), platform::cp437FromUtf8("╚════════════════════════════════════════════════════╝"));
+    EXPECT_EQ(line(4), pc::cp437FromUtf8("╔════════════════════════════════════════════════════╗"));
+    EXPECT_EQ(line(6), pc::cp437FromUtf8("║    Select from the following Vehicle Live Loads    ║"));
+    EXPECT_EQ(line(9), pc::cp437FromUtf8("║          a) HS 20-44          b) HS 15-44          ║"));
+    EXPECT_EQ(line(17), pc::cp437FromUtf8("║          0 - 9) From Files (see Users Guide)       ║"));
+    EXPECT_EQ(line(19), pc::cp437FromUtf8("║          u) User defined      x) eXit BEAMROLL     ║"));
+    EXPECT_EQ(line(21), pc::cp437FromUtf8("║ Option?                                            ║"));
+    EXPECT_EQ(line(22), pc::cp437FromUtf8("╚════════════════════════════════════════════════════╝"));
     // The underscores stand over the product name, "tm" right after it.
     size_t name = h.row(19).find("BEAMROLL");
     EXPECT_EQ(h.row(18).substr(name, 10), "________tm");
@@ -157,8 +157,8 @@ TEST_F(VehicleMenu, UserDefinedKeepsItsAxlesOnlyAfterUserDefined) {
 }
 
 TEST_F(VehicleMenu, OtherKeysRingTheBell) {
-    for (const std::string& k : {f(1), platform::keys::kUp, platform::keys::kLeft, platform::keys::kEsc,
-                                 std::string("z"), std::string("-"), platform::keys::kEnter})
+    for (const std::string& k : {f(1), pc::keys::kUp, pc::keys::kLeft, pc::keys::kEsc,
+                                 std::string("z"), std::string("-"), pc::keys::kEnter})
         h.backend.press(k);
     ASSERT_EQ(menu("b"), MenuOutcome::ShowForm);
     EXPECT_EQ(h.countSounds("bell"), 7);
@@ -175,7 +175,7 @@ TEST_F(VehicleMenu, AMissingFileGivesItsNoticeAndLeavesAfterAKey) {
     for (const char* key : {"5", "%"}) {
         h.backend.type(key);
         h.backend.type("q");  // the key that ends the notice
-        EXPECT_EQ(vehicleMenu(con, platform::hostOs(), form, dir.string()), MenuOutcome::Leave) << key;
+        EXPECT_EQ(vehicleMenu(con, os::hostOs(), form, dir.string()), MenuOutcome::Leave) << key;
         EXPECT_EQ(h.row(1).substr(0, 17), "5.veh NOT found! ");
         EXPECT_EQ(h.row(2).substr(0, 23), " Press ANY key to END! ");
         EXPECT_TRUE(h.backend.keys.empty());
@@ -267,7 +267,7 @@ TEST_F(VehicleMenu, AFaultyFileGivesANoticeAndReturnsToTheMenuWithTheFormKept) {
         for (int a = 1; a <= kMaxAxles; ++a) EXPECT_EQ(axleRow(form, a), axleRow(before, a)) << c.fixture;
         // The notice was on screen before the key: look at it again by replaying the file alone.
         h.backend.type("4");
-        EXPECT_THROW(vehicleMenu(con, platform::hostOs(), form, dir.string()), platform::NoMoreKeys);
+        EXPECT_THROW(vehicleMenu(con, os::hostOs(), form, dir.string()), pc::NoMoreKeys);
         std::string first = h.row(1);
         EXPECT_EQ(first.substr(0, std::string(c.firstLine).size()), c.firstLine) << c.fixture;
         EXPECT_EQ(h.row(2).substr(0, 37), " Press ANY key to return to the menu!");
@@ -287,12 +287,12 @@ TEST_F(VehicleMenu, AnUnreadableOrHugeFileIsRefusedLikeAFaultyOne) {
         {"6.VEH", "\"x\",1,0,8" + std::string(kLargestInputFile, ' '), false, "6.veh is larger than 64 KiB! "},
     };
     for (const auto& c : cases) {
-        platform::HeadlessPc twin;
+        pc::HeadlessPc twin;
         console::Console twinCon{twin.pc};
         twin.os.addFile(c.name, c.contents);
-        if (c.failRead) twin.os.inject(platform::MemoryOs::Op::Read, c.name, platform::Fault::PermissionDenied);
+        if (c.failRead) twin.os.inject(os::MemoryOs::Op::Read, c.name, os::Fault::PermissionDenied);
         twin.backend.type("6");
-        EXPECT_THROW(vehicleMenu(twinCon, twin.os, form, "."), platform::NoMoreKeys) << c.name;
+        EXPECT_THROW(vehicleMenu(twinCon, twin.os, form, "."), pc::NoMoreKeys) << c.name;
         EXPECT_EQ(twin.row(1).substr(0, c.firstLine.size()), c.firstLine);
         EXPECT_EQ(twin.row(2).substr(0, 37), " Press ANY key to return to the menu!");
     }

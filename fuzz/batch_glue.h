@@ -16,18 +16,18 @@
 #include "batch/command_line.h"
 #include "batch/fill_form.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/os.h"
-#include "platform/settings.h"
+#include "os/os.h"
+#include "os/settings.h"
 
 namespace fuzz {
 
 // The host's Os with standard error kept for the harness instead of shown.
-class QuietOs : public platform::OsWrapper {
+class QuietOs : public os::OsWrapper {
 public:
-    QuietOs() : OsWrapper(platform::hostOs()) {}
-    platform::Status writeStandardError(std::string_view bytes) override {
+    QuietOs() : OsWrapper(os::hostOs()) {}
+    os::Status writeStandardError(std::string_view bytes) override {
         standardError.append(bytes);
-        return platform::Status::success();
+        return os::Status::success();
     }
     bool standardErrorIsTerminal() override { return false; }
     std::string standardError;

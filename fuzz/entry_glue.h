@@ -9,7 +9,7 @@
 #include "bridge/bridgedata.h"
 #include "entry/checks.h"
 #include "entry/fields.h"
-#include "platform/os.h"
+#include "os/os.h"
 
 namespace fuzz {
 
@@ -24,7 +24,7 @@ inline void setText(entry::FormState& form, int field, const std::string& text) 
 // The input checks with "Factor.Imp" looked up in `dir` of `os`: the
 // refusal's text without the blanks around it, or nothing when the form is
 // accepted and `bridge` filled.
-inline std::optional<std::string> inputChecks(platform::Os& os, const entry::FormState& form,
+inline std::optional<std::string> inputChecks(os::Os& os, const entry::FormState& form,
                                               bridge::BridgeData& bridge, const std::string& dir) {
     std::optional<entry::Refusal> refusal = entry::checkAndPrepare(os, form, bridge, dir);
     if (!refusal) return std::nullopt;

@@ -26,7 +26,7 @@
 #include "entry/vehicles.h"
 #include "fuzz/entry_glue.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/memory/memory_os.h"
+#include "os/memory/memory_os.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::vector<std::string> spanTexts(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto [firstLine, constants] = fuzz::firstLineAndRest(fuzz::begin("factor_imp", data, size));
-    platform::MemoryOs os;
+    os::MemoryOs os;
     os.addFile("Factor.Imp", constants);
 
     entry::FormState form;

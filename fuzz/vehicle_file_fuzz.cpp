@@ -39,7 +39,7 @@
 #include "entry/vehicles.h"
 #include "fuzz/entry_glue.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/headless/headless.h"
+#include "pc/headless/headless.h"
 #include "report/report.h"
 
 namespace {
@@ -138,7 +138,7 @@ void checkReport(const std::string& bytes, bool nameClean) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& file = fuzz::begin("vehicle_file", data, size);
-    platform::HeadlessPc hp;
+    pc::HeadlessPc hp;
     if (size % 8 == 5) {
         hp.os.addFile("0.veh", file + std::string(kLargestVehicleFile + 1, '\n'));
         entry::FormState form;

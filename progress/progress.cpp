@@ -22,7 +22,7 @@ constexpr int kFaultReportRow = 10;
 
 class ProgressDisplay : public analysis::ProgressObserver {
 public:
-    ProgressDisplay(console::Console& con, platform::Clock& clock, int16_t coprocessorType)
+    ProgressDisplay(console::Console& con, os::Clock& clock, int16_t coprocessorType)
         : con_(con), clock_(clock), coprocessorType_(coprocessorType) {}
 
     void analysisStart(bool moving) override {
@@ -100,7 +100,7 @@ private:
     void reverse() { con_.setColor(kReverseFg, kReverseBg); }
 
     console::Console& con_;
-    platform::Clock& clock_;
+    os::Clock& clock_;
     int16_t coprocessorType_;
     double stepSecond_ = -1;  // the clock's second of stepTime_
     std::string stepTime_;
@@ -141,7 +141,7 @@ const std::array<FaultLine, 5>& faultLines() {
     return lines;
 }
 
-AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType, platform::Clock& clock,
+AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType, os::Clock& clock,
                                  analysis::SpanResults& spans, analysis::Envelopes& env, analysis::GridState& grid,
                                  analysis::Timing& timing, analysis::ProgressObserver& observer,
                                  const analysis::EngineOptions& options) {
@@ -159,7 +159,7 @@ AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessor
     return outcome;
 }
 
-AnalysisOutcome runAnalysis(console::Console& con, platform::Clock& clock, bridge::BridgeData& bridge,
+AnalysisOutcome runAnalysis(console::Console& con, os::Clock& clock, bridge::BridgeData& bridge,
                             int16_t coprocessorType, analysis::SpanResults& spans, analysis::Envelopes& env,
                             analysis::GridState& grid, analysis::Timing& timing,
                             const analysis::EngineOptions& options) {

@@ -20,13 +20,13 @@
 #include "analysis/timing.h"
 #include "bridge/bridgedata.h"
 #include "console/console.h"
-#include "platform/clock.h"
+#include "os/clock.h"
 
 namespace progress {
 
 // The engine run with its timing; the observer sees the engine's hook points.
 analysis::AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType,
-                                           platform::Clock& clock, analysis::SpanResults& spans,
+                                           os::Clock& clock, analysis::SpanResults& spans,
                                            analysis::Envelopes& env, analysis::GridState& grid,
                                            analysis::Timing& timing, analysis::ProgressObserver& observer,
                                            const analysis::EngineOptions& options = {});
@@ -35,7 +35,7 @@ analysis::AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t c
 // OffTheBridge: the off-the-bridge notice has been shown; the caller flushes
 // the keys and waits for any key. GridTooLong: a notice that the bridge is
 // too long has been shown; the caller waits for a key.
-analysis::AnalysisOutcome runAnalysis(console::Console& con, platform::Clock& clock, bridge::BridgeData& bridge,
+analysis::AnalysisOutcome runAnalysis(console::Console& con, os::Clock& clock, bridge::BridgeData& bridge,
                                       int16_t coprocessorType, analysis::SpanResults& spans,
                                       analysis::Envelopes& env, analysis::GridState& grid,
                                       analysis::Timing& timing, const analysis::EngineOptions& options = {});

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "pc/headless/headless.h"
 
 namespace progress {
 namespace {
@@ -54,14 +54,14 @@ bridge::BridgeData largestBridge() {
     return makeBridge({63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 63.5f, 62}, loads, offsets);
 }
 
-std::string rowText(const platform::TextScreen& t, int r) {
+std::string rowText(const pc::TextScreen& t, int r) {
     std::string s;
-    for (int c = 1; c <= platform::kColumns; ++c) s += char(t.at(r, c).ch);
+    for (int c = 1; c <= pc::kColumns; ++c) s += char(t.at(r, c).ch);
     return s;
 }
 
 std::string padded(std::string s) {
-    s.resize(platform::kColumns, ' ');
+    s.resize(pc::kColumns, ' ');
     return s;
 }
 
@@ -74,7 +74,7 @@ struct Results {
 
 // A headless PC whose console runs the analysis.
 struct ProgressTest : ::testing::Test {
-    platform::HeadlessPc h;
+    pc::HeadlessPc h;
     console::Console con{h.pc};
     Results r;
 
@@ -149,7 +149,7 @@ TEST_F(ProgressTest, TimingAndReportValues) {
 }
 
 // A clock that gives the analysis's start and end readings in turn.
-struct SteppingClock : platform::Clock {
+struct SteppingClock : os::Clock {
     std::deque<double> readings;
     double now = 0;
     double secondsSinceMidnight() override {
@@ -161,19 +161,19 @@ struct SteppingClock : platform::Clock {
     }
     std::string dateText() override { return "12-31-1990"; }
     std::string timeText() override {
-        platform::FixedClock c;
+        os::FixedClock c;
         c.seconds = now;
         return c.timeText();
     }
 };
 
 TEST(ProgressTiming, AnalysisAcrossMidnight) {
-    platform::HeadlessBackend backend;
+    pc::HeadlessBackend backend;
     SteppingClock clock;
     clock.readings = {23 * 3600 + 59 * 60 + 30, 45};  // 23:59:30, then 00:00:45
-    platform::Fpu fpu;
-    platform::MemoryOs os;
-    platform::Pc pc(backend, fpu, {}, os);
+    pc::Fpu fpu;
+    os::MemoryOs os;
+    pc::Pc pc(backend, fpu, {}, [&os] { return os.monotonicSeconds(); });
     console::Console con(pc);
     Results r;
     auto b = hs20TwoSpans();
@@ -187,23 +187,23 @@ TEST(ProgressTiming, AnalysisAcrossMidnight) {
 }
 
 // A clock whose time text moves on one second each time it is read.
-struct TickingClock : platform::Clock {
+struct TickingClock : os::Clock {
     double now = 10 * 3600;
     double secondsSinceMidnight() override { return now; }
     std::string dateText() override { return "06-01-1991"; }
     std::string timeText() override {
-        platform::FixedClock c;
+        os::FixedClock c;
         c.seconds = now += 1;
         return c.timeText();
     }
 };
 
 TEST(ProgressTiming, HeadersAndStepsShowTheCurrentTime) {
-    platform::HeadlessBackend backend;
+    pc::HeadlessBackend backend;
     TickingClock clock;
-    platform::Fpu fpu;
-    platform::MemoryOs os;
-    platform::Pc pc(backend, fpu, {}, os);
+    pc::Fpu fpu;
+    os::MemoryOs os;
+    pc::Pc pc(backend, fpu, {}, [&os] { return os.monotonicSeconds(); });
     console::Console con(pc);
     Results r;
     auto b = hs20TwoSpans();  // steps 0..258 in each pass
@@ -215,14 +215,14 @@ TEST(ProgressTiming, HeadersAndStepsShowTheCurrentTime) {
 }
 
 // A clock that moves on 4 ms at every reading and counts its time texts.
-struct FastClock : platform::Clock {
+struct FastClock : os::Clock {
     double now = 10 * 3600 + 59 * 60 + 58.5;
     int timeTexts = 0;
     double secondsSinceMidnight() override { return now += 0.004; }
     std::string dateText() override { return "06-01-1991"; }
     std::string timeText() override {
         ++timeTexts;
-        platform::FixedClock c;
+        os::FixedClock c;
         c.seconds = now;
         return c.timeText();
     }
@@ -230,19 +230,19 @@ struct FastClock : platform::Clock {
 
 // Keeps, for every frame the terminal is shown during the first pass, the
 // time on the step line and the clock's time then.
-struct StepLineBackend : platform::HeadlessBackend {
+struct StepLineBackend : pc::HeadlessBackend {
     FastClock* clock = nullptr;
     std::vector<std::pair<std::string, std::string>> frames;  // shown, clock
-    void presentText(const platform::TextScreen& s) override {
+    void presentText(const pc::TextScreen& s) override {
         if (rowText(s, 7).substr(0, 7) != "  step " || rowText(s, 8) != padded("")) return;
-        platform::FixedClock c;
+        os::FixedClock c;
         c.seconds = clock->now;
         frames.emplace_back(rowText(s, 7).substr(20, 8), c.timeText());
     }
 };
 
 // The machine's monotonic clock moving on with the frames: 4 ms a reading.
-struct MovingOs : platform::MemoryOs {
+struct MovingOs : os::MemoryOs {
     double monotonicSeconds() override { return monotonic += 0.004; }
 };
 
@@ -250,9 +250,9 @@ TEST(ProgressTiming, StepLineFormsTheTimeOncePerSecondAndShowsTheCurrentOne) {
     StepLineBackend backend;
     FastClock clock;
     backend.clock = &clock;
-    platform::Fpu fpu;
+    pc::Fpu fpu;
     MovingOs os;
-    platform::Pc pc(backend, fpu, {}, os);
+    pc::Pc pc(backend, fpu, {}, [&os] { return os.monotonicSeconds(); });
     console::Console con(pc);
     Results r;
     auto b = largestBridge();  // 2 x 1300 steps, 10.4 s on this clock
@@ -313,7 +313,7 @@ TEST_F(ProgressTest, GridTooLongNotice) {
 // Floating-point status that a test sets: the injected flags appear right
 // after the analysis clears the status at its start, and a later clear
 // removes them, as on the real unit.
-struct InjectingFpu : platform::Fpu {
+struct InjectingFpu : pc::Fpu {
     int inject = 0;
     int status = 0;
     int clears = 0;
@@ -322,11 +322,11 @@ struct InjectingFpu : platform::Fpu {
 };
 
 struct FaultTest : ::testing::Test {
-    platform::HeadlessBackend backend;
-    platform::FixedClock clock;
+    pc::HeadlessBackend backend;
+    os::FixedClock clock;
     InjectingFpu fpu;
-    platform::MemoryOs os;
-    platform::Pc pc{backend, fpu, {}, os};
+    os::MemoryOs os;
+    pc::Pc pc{backend, fpu, {}, [this] { return os.monotonicSeconds(); }};
     console::Console con{pc};
     Results r;
     AnalysisOutcome run(bridge::BridgeData& b, int16_t coprocessorType) {
@@ -395,10 +395,10 @@ TEST_F(FaultTest, NoCheckWithoutCoprocessor) {
 }
 
 // The host's own flags, recorded each time the fault check reads them.
-struct RecordingFpu : platform::Fpu {
+struct RecordingFpu : pc::Fpu {
     std::vector<int> seen;
     int coprocessorStatus() override {
-        seen.push_back(platform::Fpu::coprocessorStatus());
+        seen.push_back(pc::Fpu::coprocessorStatus());
         return seen.back();
     }
 };
@@ -423,11 +423,11 @@ TEST(ProgressHostFlags, NormalBridgesRaiseNoFault) {
     (void)underflowed;
     for (auto b : {hs20TwoSpans(), makeBridge({60}, {8, 32, 32}, {0, 14, 28}), loadedThreeSpans(),
                    largestBridge()}) {
-        platform::HeadlessBackend backend;  // no keys: a report would throw
-        platform::FixedClock clock;
+        pc::HeadlessBackend backend;  // no keys: a report would throw
+        os::FixedClock clock;
         RecordingFpu fpu;
-        platform::MemoryOs os;
-    platform::Pc pc(backend, fpu, {}, os);
+        os::MemoryOs os;
+    pc::Pc pc(backend, fpu, {}, [&os] { return os.monotonicSeconds(); });
         console::Console con(pc);
         Results r;
         EXPECT_NO_THROW(EXPECT_EQ(runAnalysis(con, clock, b, 387, r.spans, r.env, r.grid, r.timing),
@@ -438,9 +438,9 @@ TEST(ProgressHostFlags, NormalBridgesRaiseNoFault) {
 }
 
 // A backend that keeps what the terminal was last shown.
-struct ShownBackend : platform::HeadlessBackend {
-    platform::TextScreen shown;
-    void presentText(const platform::TextScreen& s) override {
+struct ShownBackend : pc::HeadlessBackend {
+    pc::TextScreen shown;
+    void presentText(const pc::TextScreen& s) override {
         ++textPresents;
         shown = s;
     }
@@ -448,10 +448,10 @@ struct ShownBackend : platform::HeadlessBackend {
 
 TEST(ProgressPresent, ThrottledButFinalStateShown) {
     ShownBackend backend;
-    platform::FixedClock clock;
-    platform::Fpu fpu;
-    platform::MemoryOs os;
-    platform::Pc pc(backend, fpu, {}, os);
+    os::FixedClock clock;
+    pc::Fpu fpu;
+    os::MemoryOs os;
+    pc::Pc pc(backend, fpu, {}, [&os] { return os.monotonicSeconds(); });
     console::Console con(pc);
     Results r;
     auto b = largestBridge();  // 2 passes of 1300 steps

@@ -13,8 +13,8 @@
 
 #include "analysis/engine.h"
 #include "analysis/test_bridges.h"
-#include "platform/headless/headless.h"
-#include "platform/os.h"
+#include "pc/headless/headless.h"
+#include "os/os.h"
 #include "report/beam_check.h"
 #include "report/report.h"
 #include "report/test_support.h"
@@ -51,7 +51,7 @@ CaseRun runCase(bridge::BridgeData bridge, const std::string& fileName) {
     r.timing.reportTime = "09:26";
     r.timing.elapsedMinutes = 1;
     r.timing.reportFileName = r.bridge.outputFileName;
-    platform::HeadlessPc h;
+    pc::HeadlessPc h;
     console::Console con(h.pc);
     r.bytes = writeReport(con, {r.bridge, r.spans, r.env, r.grid}, r.timing);
     return r;
@@ -285,7 +285,7 @@ std::string goldenPath(const std::string& name) { return std::string(BEAMROLL_TE
 
 void compareWithGolden(const CaseRun& r, const std::string& name) {
     std::string path = goldenPath(name);
-    if (platform::hostOs().environmentVariable("BEAMROLL_UPDATE_GOLDEN") == "1") {
+    if (os::hostOs().environmentVariable("BEAMROLL_UPDATE_GOLDEN") == "1") {
         std::ofstream(path, std::ios::binary) << r.bytes;
         return;
     }

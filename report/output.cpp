@@ -4,8 +4,8 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/text.h"
-#include "platform/files.h"
+#include "os/text.h"
+#include "os/files.h"
 
 namespace report {
 
@@ -13,7 +13,7 @@ namespace {
 
 using console::Console;
 
-using platform::withoutTrailingBlanks;
+using os::withoutTrailingBlanks;
 
 // Messages start at column 1 and may be longer than the 80 columns of a
 // row: they go on in the rows below, broken at blanks and indented two more
@@ -71,20 +71,20 @@ void putErrorLine(Console& con, const std::string& text) {
     }
 }
 
-void writeReportFile(Console& con, platform::Os& os, const ReportInputs& in, const analysis::Timing& timing,
+void writeReportFile(Console& con, os::Os& os, const ReportInputs& in, const analysis::Timing& timing,
                      const std::string& typedName) {
     std::string bytes = writeReport(con, in, timing);
-    platform::Status saved = saveReportFile(os, reportFilePath(typedName), bytes);
+    os::Status saved = saveReportFile(os, reportFilePath(typedName), bytes);
     if (saved.ok()) return;
     con.putText("", true);
     putErrorLine(con, "  Report file " + std::string(withoutTrailingBlanks(typedName)) + " was not written: " + saved.message);
 }
 
-void printCopy(Console& con, platform::Os& os, const ReportInputs& in, analysis::Timing& timing,
-               const platform::PrinterTarget& printer) {
+void printCopy(Console& con, os::Os& os, const ReportInputs& in, analysis::Timing& timing,
+               const os::PrinterTarget& printer) {
     timing.reportFileName = "lpt1:";
     std::string bytes = writeReport(con, in, timing);
-    platform::PrintResult printed = platform::sendToPrinter(os, printer, bytes);
+    os::PrintResult printed = os::sendToPrinter(os, printer, bytes);
     if (printed.ok) {
         putMessage(con, "  The printed copy went to " + printed.where + ".");
     } else {
@@ -105,33 +105,33 @@ std::string reportFilePath(std::string_view typedName) {
 
 bool isNoFileName(std::string_view typedName) { return withoutTrailingBlanks(typedName) == "NUL"; }
 
-platform::Status saveReportFile(platform::Os& os, const std::string& path, std::string_view bytes) {
-    return platform::replaceFile(os, path, bytes);
+os::Status saveReportFile(os::Os& os, const std::string& path, std::string_view bytes) {
+    return os::replaceFile(os, path, bytes);
 }
 
 namespace {
 
 // The printer is looked up only when a copy is asked for: the default needs a
 // question to the print system.
-void runSequence(Console& con, platform::Os& os, const ReportInputs& in, analysis::Timing& timing,
-                 const platform::PrinterTarget* printer, const platform::Settings* settings) {
+void runSequence(Console& con, os::Os& os, const ReportInputs& in, analysis::Timing& timing,
+                 const os::PrinterTarget* printer, const os::Settings* settings) {
     const std::string typedName = timing.reportFileName;
     if (!isNoFileName(typedName)) writeReportFile(con, os, in, timing, typedName);
     showSummary(con, in, timing);
     con.putText("", true);
     con.putText("  Do you want output to be printed now? Y/N ", true);
     if (!con.askYesNo()) return;
-    printCopy(con, os, in, timing, printer ? *printer : platform::printerFromSettings(os, *settings));
+    printCopy(con, os, in, timing, printer ? *printer : os::printerFromSettings(os, *settings));
 }
 
 }  // namespace
 
-void reportResults(Console& con, platform::Os& os, const platform::Settings& settings, const ReportInputs& in,
+void reportResults(Console& con, os::Os& os, const os::Settings& settings, const ReportInputs& in,
                    analysis::Timing& timing) {
     runSequence(con, os, in, timing, nullptr, &settings);
 }
 
-void reportResults(Console& con, platform::Os& os, const platform::PrinterTarget& printer, const ReportInputs& in,
+void reportResults(Console& con, os::Os& os, const os::PrinterTarget& printer, const ReportInputs& in,
                    analysis::Timing& timing) {
     runSequence(con, os, in, timing, &printer, nullptr);
 }

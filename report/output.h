@@ -17,9 +17,9 @@
 
 #include "analysis/timing.h"
 #include "console/console.h"
-#include "platform/os.h"
-#include "platform/printer.h"
-#include "platform/settings.h"
+#include "os/os.h"
+#include "os/printer.h"
+#include "os/settings.h"
 #include "report/report.h"
 
 namespace report {
@@ -31,14 +31,14 @@ std::string reportFilePath(std::string_view typedName);
 bool isNoFileName(std::string_view typedName);
 
 // Writes `bytes` as the file `path` (a path from reportFilePath).
-platform::Status saveReportFile(platform::Os& os, const std::string& path, std::string_view bytes);
+os::Status saveReportFile(os::Os& os, const std::string& path, std::string_view bytes);
 
 // The whole sequence; the printer is the one the settings name, looked up
 // only when a copy is asked for (the default asks the print system).
-void reportResults(console::Console& con, platform::Os& os, const platform::Settings& settings,
+void reportResults(console::Console& con, os::Os& os, const os::Settings& settings,
                    const ReportInputs& in, analysis::Timing& timing);
 // The same with the printer given.
-void reportResults(console::Console& con, platform::Os& os, const platform::PrinterTarget& printer,
+void reportResults(console::Console& con, os::Os& os, const os::PrinterTarget& printer,
                    const ReportInputs& in, analysis::Timing& timing);
 
 }  // namespace report

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "pc/headless/headless.h"
 #include "report/test_support.h"
 
 namespace report {
@@ -19,7 +19,7 @@ using testing::makeCase;
 
 std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
-int screenRowStarting(const platform::HeadlessPc& h, const std::string& text) {
+int screenRowStarting(const pc::HeadlessPc& h, const std::string& text) {
     for (int r = 1; r <= 25; ++r)
         if (h.row(r).compare(0, text.size(), text) == 0) return r;
     return 0;
@@ -48,13 +48,13 @@ TEST(ReportFileName, OnlyNulMeansNoFile) {
     EXPECT_FALSE(isNoFileName("NUL.OUT       "));
 }
 
-using Op = platform::MemoryOs::Op;
-using platform::Fault;
+using Op = os::MemoryOs::Op;
+using os::Fault;
 
 // The report file on the in-memory twin: a new or replaced report is whole,
 // and every failure names its reason and leaves the earlier report as it was.
 TEST(SaveReportFile, WholeFilesOrTheReason) {
-    platform::MemoryOs os;
+    os::MemoryOs os;
     ASSERT_TRUE(saveReportFile(os, "CASE1.OUT", "first report\r\n").ok());
     ASSERT_TRUE(saveReportFile(os, "CASE1.OUT", "second\r\n").ok());
     EXPECT_EQ(os.contents("CASE1.OUT"), "second\r\n");
@@ -69,7 +69,7 @@ TEST(SaveReportFile, WholeFilesOrTheReason) {
 }
 
 struct Sequence {
-    platform::HeadlessPc h;
+    pc::HeadlessPc h;
     console::Console con{h.pc};
 };
 
@@ -99,12 +99,12 @@ TEST(ReportResults, EveryReportFileFailureIsShownAndTheSequenceGoesOn) {
         s.h.os.addFile("CASE1.OUT", "earlier report\r\n");
         s.h.os.inject(c.op, c.op == Op::Rename ? "CASE1.OUT" : ".tmp", c.fault, c.nth);
         s.h.backend.press("n");
-        reportResults(s.con, s.h.os, platform::PrinterTarget{platform::PrinterTarget::Kind::File, "LPT1.PRN"},
+        reportResults(s.con, s.h.os, os::PrinterTarget{os::PrinterTarget::Kind::File, "LPT1.PRN"},
                       rc.inputs(), rc.timing);
         const std::string message = std::string("  Report file CASE1.OUT was not written: ") + c.reason;
         int shown = screenRowStarting(s.h, message);
         ASSERT_GT(shown, 0);
-        EXPECT_EQ(s.h.pc.text().at(shown, 3).attr, platform::makeAttr(0, 7));
+        EXPECT_EQ(s.h.pc.text().at(shown, 3).attr, pc::makeAttr(0, 7));
         EXPECT_GT(screenRowStarting(s.h, "  Bridge analysis took less than"), shown);
         EXPECT_GT(screenRowStarting(s.h, "  Do you want output to be printed now? Y/N "), shown);
         EXPECT_EQ(s.h.os.contents("CASE1.OUT"), "earlier report\r\n");
@@ -118,7 +118,7 @@ TEST(ReportResults, AShortWriteIsShownAndLeavesTheEarlierReport) {
     s.h.os.addFile("CASE1.OUT", "earlier report\r\n");
     s.h.os.injectShortWrite(".tmp", 200);
     s.h.backend.press("n");
-    reportResults(s.con, s.h.os, platform::PrinterTarget{platform::PrinterTarget::Kind::File, "LPT1.PRN"},
+    reportResults(s.con, s.h.os, os::PrinterTarget{os::PrinterTarget::Kind::File, "LPT1.PRN"},
                   rc.inputs(), rc.timing);
     EXPECT_GT(screenRowStarting(s.h, "  Report file CASE1.OUT was not written: No space left on device"), 0);
     EXPECT_EQ(s.h.os.contents("CASE1.OUT"), "earlier report\r\n");
@@ -126,7 +126,7 @@ TEST(ReportResults, AShortWriteIsShownAndLeavesTheEarlierReport) {
 }
 
 
-const platform::PrinterTarget kLpt1{platform::PrinterTarget::Kind::File, "LPT1.PRN"};
+const os::PrinterTarget kLpt1{os::PrinterTarget::Kind::File, "LPT1.PRN"};
 
 TEST(ReportResults, FileThenSummaryThenQuestionAnsweredNo) {
     Case c = makeCase({0, 40});
@@ -184,7 +184,7 @@ TEST(ReportResults, FailuresAreShownAndTheSequenceGoesOn) {
     s.h.os.addDirectory("RUNS");
     s.h.backend.press("y");
     const std::string printer = "/var/spool/offline/LPT1.PRN";
-    reportResults(s.con, s.h.os, platform::PrinterTarget{platform::PrinterTarget::Kind::File, printer}, c.inputs(),
+    reportResults(s.con, s.h.os, os::PrinterTarget{os::PrinterTarget::Kind::File, printer}, c.inputs(),
                   c.timing);
 
     int message = screenRowStarting(s.h, "  Report file RUNS was not written: Is a directory");
@@ -199,7 +199,7 @@ TEST(ReportResults, FailuresAreShownAndTheSequenceGoesOn) {
               padded("  The report could not be printed to " + printer + ": No such file"));
     EXPECT_EQ(s.h.row(question + 2), padded("    or directory"));
     // Error lines stand out in reverse video.
-    EXPECT_EQ(s.h.pc.text().at(message, 3).attr, platform::makeAttr(0, 7));
+    EXPECT_EQ(s.h.pc.text().at(message, 3).attr, pc::makeAttr(0, 7));
     EXPECT_EQ(s.con.foreground(), 7);
 }
 
@@ -233,7 +233,7 @@ TEST(ReportResults, LongMessagesBreakBetweenWords) {
         c.timing.reportFileName = c.bridge.outputFileName;
         Sequence s;
         s.h.backend.press("y");
-        reportResults(s.con, s.h.os, platform::PrinterTarget{platform::PrinterTarget::Kind::File, r.printer},
+        reportResults(s.con, s.h.os, os::PrinterTarget{os::PrinterTarget::Kind::File, r.printer},
                       c.inputs(), c.timing);
         int first = screenRowStarting(s.h, lead);
         ASSERT_GT(first, 0);
@@ -243,7 +243,7 @@ TEST(ReportResults, LongMessagesBreakBetweenWords) {
             int row = first + int(k);
             EXPECT_EQ(s.h.row(row), padded(want)) << k;
             for (int col = 1; col <= int(want.size()); ++col)
-                ASSERT_EQ(s.h.pc.text().at(row, col).attr, platform::makeAttr(0, 7)) << k << ", column " << col;
+                ASSERT_EQ(s.h.pc.text().at(row, col).attr, pc::makeAttr(0, 7)) << k << ", column " << col;
             if (want.size() < 80) {
                 EXPECT_EQ(s.h.pc.text().at(row, int(want.size()) + 1).attr, 0x07) << k;
             }
@@ -258,7 +258,7 @@ TEST(ReportResults, TheCopyWentToALongPlaceReadsWell) {
     const std::string printer = "printed-copies-of-the-county-road-17-bridge-reports-for-the-archive.PRN";
     s.h.os.addFile(printer, "");
     s.h.backend.press("y");
-    reportResults(s.con, s.h.os, platform::PrinterTarget{platform::PrinterTarget::Kind::File, printer}, c.inputs(),
+    reportResults(s.con, s.h.os, os::PrinterTarget{os::PrinterTarget::Kind::File, printer}, c.inputs(),
                   c.timing);
     int row = screenRowStarting(s.h, "  The printed copy went to");
     ASSERT_GT(row, 0);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/headless/headless.h"
+#include "pc/headless/headless.h"
 #include "report/test_support.h"
 
 namespace report {
@@ -21,7 +21,7 @@ using testing::spaces;
 using testing::splitLines;
 
 std::vector<std::string> reportLines(const Case& c) {
-    platform::HeadlessPc h;
+    pc::HeadlessPc h;
     console::Console con(h.pc);
     return splitLines(writeReport(con, c.inputs(), c.timing));
 }
@@ -278,7 +278,7 @@ TEST(ReportDetailPages, FiftyStationsPerPageWithTitleAndNote) {
     };
     for (Row row : {Row{24.5f, 1}, Row{25, 2}, Row{49.5f, 2}, Row{50, 3}}) {
         Case c = makeCase({0, row.length});
-        platform::HeadlessPc h;
+        pc::HeadlessPc h;
         console::Console con(h.pc);
         std::string bytes = writeReport(con, c.inputs(), c.timing);
         auto lines = splitLines(bytes);
@@ -320,7 +320,7 @@ TEST(ScreenSummary, ShowsTheFileRowsWithEmptyLinesForSpacers) {
     size_t at = indexOf(lines, spaces(24) + "________tm");
     ASSERT_LT(at + 8, lines.size());
 
-    platform::HeadlessPc h;
+    pc::HeadlessPc h;
     console::Console con(h.pc);
     showSummary(con, c.inputs(), c.timing);
     auto padded = [](const std::string& s) { return s + spaces(80 - int(s.size())); };

@@ -3,7 +3,7 @@
 
 #include "report/tables.h"
 
-#include "platform/version.h"
+#include "version.h"
 
 namespace report::detail {
 
@@ -105,7 +105,7 @@ void putLocation(Console& con, float location, float vehicleLength) {
 }
 
 std::string productTitle(std::string_view what) {
-    return std::string(what) + " by BEAMROLL  v" + platform::kVersion + "  ";
+    return std::string(what) + " by BEAMROLL  v" + beamroll::kVersion + "  ";
 }
 
 void putDatedTitle(Console& con, std::string_view title, const analysis::Timing& timing) {

@@ -1,6 +1,6 @@
 # Helpers for the key and terminal tests (not a test itself, hence .bash):
 # run beamroll-keytest in a private tmux server. Source after lib.sh.
-KEYTEST="$BUILD_DIR/platform/terminal/beamroll-keytest"
+KEYTEST="$BUILD_DIR/hosts/terminal/beamroll-keytest"
 [ -x "$KEYTEST" ] || { echo "FAIL: $KEYTEST not built" >&2; exit 1; }
 
 # start_keytest TERM [args]: in an 80 x 25 pane; afterwards the pane shows

@@ -120,4 +120,4 @@ to_menu() {
 }
 
 # The program's path in the build tree.
-BEAMROLL="$BUILD_DIR/startup/beamroll"
+BEAMROLL="$BUILD_DIR/app/beamroll"

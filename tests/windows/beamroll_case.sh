@@ -8,7 +8,7 @@
 # with their labels as letters (no display: no window can open), the help
 # box on a key, readable, Esc back to the menu; x ends the program.
 source "$SOURCE_DIR/tests/windows/lib.sh"
-EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
+EXE="$BUILD_DIR/app/BEAMROLL.EXE"
 BATCH_EXE="$BUILD_DIR/batch/BEAMROLL-BATCH.EXE"
 [ -f "$EXE" ] || fail "$EXE not built"
 cd "$E2E_DIR"

@@ -7,7 +7,7 @@
 # in it above the shell's line. Wine takes Home and End from a terminal only
 # as ESC[H and ESC[F (not tmux's ESC[1~ and ESC[4~).
 source "$SOURCE_DIR/tests/windows/lib.sh"
-EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
+EXE="$BUILD_DIR/app/BEAMROLL.EXE"
 [ -f "$EXE" ] || fail "$EXE not built"
 
 # expect_cursor ROW COLUMN (1-based)

@@ -5,7 +5,7 @@
 # opens with the graphics screen, closing it (Alt-F4) reaches the program's
 # key reading as Esc, and the window goes when the text screen comes back.
 source "$SOURCE_DIR/tests/windows/lib.sh"
-CHECK="$BUILD_DIR/platform/win32/beamroll-window-check.exe"
+CHECK="$BUILD_DIR/hosts/winconsole/beamroll-window-check.exe"
 [ -f "$CHECK" ] || fail "$CHECK not built"
 [ -x "$XWD_COMPARE" ] || fail "xwd_compare not built"
 
@@ -89,7 +89,7 @@ check=""
 echo "ok: graphics window"
 
 # The console backend: console in tmux, its graphics window on the display.
-KEYTEST="$BUILD_DIR/platform/win32/beamroll-keytest.exe"
+KEYTEST="$BUILD_DIR/hosts/winconsole/beamroll-keytest.exe"
 cat >"$E2E_DIR/run.sh" <<RUN
 $TTY_FOR_WINE
 env DISPLAY=$display $(printf %q "$WINE_RUN") $(printf %q "$KEYTEST") --picture
@@ -131,7 +131,7 @@ echo "ok: BEAMROLL_PIXELS=braille keeps the graphics screen in the console"
 # is exactly the --png picture BEAMROLL-BATCH.EXE draws of the same case, a
 # key typed into the window shows the help box there, Esc removes it, Esc
 # leaves, the window closes and the vehicle menu is back in the console.
-EXE="$BUILD_DIR/startup/BEAMROLL.EXE"
+EXE="$BUILD_DIR/app/BEAMROLL.EXE"
 cat >"$E2E_DIR/run.sh" <<RUN
 cd $(printf %q "$E2E_DIR")
 $TTY_FOR_WINE

@@ -3,7 +3,7 @@
 # end the user's screen buffer is back, with the last screen written into it.
 # A console smaller than 80 x 25 gets the notice the terminal shows.
 source "$SOURCE_DIR/tests/windows/lib.sh"
-KEYTEST="$BUILD_DIR/platform/win32/beamroll-keytest.exe"
+KEYTEST="$BUILD_DIR/hosts/winconsole/beamroll-keytest.exe"
 [ -f "$KEYTEST" ] || { echo "FAIL: $KEYTEST not built" >&2; exit 1; }
 
 # How to type the key in tmux | codes of the key text. Wine takes Home and End
@@ -55,7 +55,7 @@ echo "ok: size notice"
 
 # On the console, standard error is a terminal (for the messages that only a
 # person at a terminal should get).
-start_wine "$BUILD_DIR/platform/win32/os_test_child.exe" terminal
+start_wine "$BUILD_DIR/os/os_test_child.exe" terminal
 wait_for "[exited 0]" 20
 screen_text | grep -q "^terminal" || fail "standard error on the console is not a terminal"
 echo "ok: standard error on the console"

@@ -9,7 +9,7 @@ MZSTAMP="$BUILD_DIR/sumguard/MZSTAMP.EXE"
 for f in "$SUMGUARD" "$MZSTAMP" "$HOST_SUMGUARD"; do [ -f "$f" ] || fail "$f not built"; done
 # Every shipped program.
 programs=()
-for p in startup/BEAMROLL.EXE batch/BEAMROLL-BATCH.EXE sumguard/SUMGUARD.EXE sumguard/MZSTAMP.EXE; do
+for p in app/BEAMROLL.EXE batch/BEAMROLL-BATCH.EXE sumguard/SUMGUARD.EXE sumguard/MZSTAMP.EXE; do
     [ -f "$BUILD_DIR/$p" ] || fail "$p not built"
     programs+=("$BUILD_DIR/$p")
 done

@@ -1,0 +1,37 @@
+// BEAMROLL: moving-load envelopes of continuous bridge girders, on the text
+// console of the emulated PC.
+#include <clocale>
+#include <memory>
+#include <string>
+
+#include "app/mainloop.h"
+#include "hosts/console_host.h"
+#include "os/clock.h"
+#include "os/os.h"
+#include "os/settings.h"
+#include "pc/pc.h"
+#include "program/machine.h"
+#include "program/program.h"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    os::Os& os = os::hostOs();
+    const os::Settings settings = os::readSettings(os);
+    if (std::string problem = program::settingsProblem(settings); !problem.empty()) {
+        os.writeStandardError("beamroll: " + problem + "\n");
+        return 2;
+    }
+    const std::unique_ptr<pc::Backend> console = hosts::makeConsoleBackend(settings);
+    // Numbers are typed and written with a decimal point, as on the PC,
+    // whatever the user's locale says (a German one would read "40.5" as 40);
+    // set after the backend, which takes the user's locale for its characters.
+    std::setlocale(LC_NUMERIC, "C");
+    os::SystemClock clock(os);
+    pc::Fpu fpu;
+    pc::Pc pc(*console, fpu, program::machineFacts(settings, program::commandLineOf(argc, argv)),
+              [&os] { return os.monotonicSeconds(); });
+    program::Program program(pc, os, settings, clock);
+    app::runProgram(program);
+    pc.present(true);
+    return 0;
+}

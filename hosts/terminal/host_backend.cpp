@@ -1,0 +1,12 @@
+// On Linux the console is the terminal.
+#include "hosts/console_host.h"
+
+#include "hosts/terminal/terminal_backend.h"
+
+namespace hosts {
+
+std::unique_ptr<pc::Backend> makeConsoleBackend(const os::Settings& settings) {
+    return std::make_unique<TerminalBackend>(settings);
+}
+
+}  // namespace hosts

@@ -1,0 +1,187 @@
+#include "os/files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <vector>
+
+namespace os {
+
+namespace {
+
+// What separates folders in a path: Windows takes "\" as well as "/".
+#ifdef _WIN32
+constexpr const char* kSeparators = "/\\";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string baseNameOf(const std::string& path) {
+    size_t slash = path.find_last_of(kSeparators);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes, (flushes) and closes an open file; the first failure is the
+// result, and the file is closed whatever happens.
+Status writeFlushClose(WritableFile& file, std::string_view bytes, bool flush) {
+    Status s = file.append(bytes);
+    if (s.ok() && flush) s = file.flush();
+    Status closed = file.close();
+    return s.ok() ? closed : s;
+}
+
+Status createTemporaryBeside(Os& os, const std::string& target, std::optional<uint32_t> permissions,
+                             std::string& tempPath, std::unique_ptr<WritableFile>& file) {
+    std::string hiddenName = ".";  // beside the target, hidden from a plain listing
+    hiddenName.append(baseNameOf(target)).append(".");
+    const std::string stem = pathIn(directoryOf(target), hiddenName);
+    Status s;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = stem + std::to_string(os.processId()) + "-" + std::to_string(attempt) + ".tmp";
+        s = os.openForWriting(tempPath, WriteMode::CreateNew, permissions, file);
+        if (s.ok()) return s;
+        if (os.pathInfo(tempPath).kind == PathKind::Missing) break;
+    }
+    tempPath.clear();  // a name that was not ours to create is not ours to remove
+    return s;
+}
+
+}  // namespace
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of(kSeparators);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string pathIn(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir == ".") return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::optional<std::string> findDosFile(Os& os, const std::string& name, const std::string& dir) {
+    if (name.empty() || name.find_first_of(kSeparators) != std::string::npos) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    if (!os.listDirectory(dir, entries).ok()) return std::nullopt;
+    std::optional<std::string> found;
+    for (const DirectoryEntry& e : entries) {
+        if (e.kind != PathKind::Regular || !sameIgnoringCase(e.name, name)) continue;
+        if (e.name == name) return e.name;
+        if (!found || e.name < *found) found = e.name;
+    }
+    return found;
+}
+
+std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir) {
+    if (name.empty() || name.find_first_of(kSeparators) != std::string::npos) return std::nullopt;
+    std::vector<DirectoryEntry> entries;
+    if (!os.listDirectory(dir, entries).ok()) return std::nullopt;
+    std::optional<DirectoryEntry> found;
+    for (const DirectoryEntry& e : entries) {
+        if (!sameIgnoringCase(e.name, name)) continue;
+        if (e.name == name) return e;
+        if (!found || e.name < found->name) found = e;
+    }
+    return found;
+}
+
+Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string& contents) {
+    return os.readFile(path, limit, contents);
+}
+
+Status replaceFile(Os& os, const std::string& path, std::string_view bytes) {
+    ReplacingWriter writer(os, path);
+    Status s = writer.begin();
+    if (s.ok()) s = writer.append(bytes);
+    return s.ok() ? writer.commit() : s;
+}
+
+ReplacingWriter::ReplacingWriter(Os& os, std::string path) : os_(os), path_(std::move(path)) {}
+
+ReplacingWriter::~ReplacingWriter() {
+    if (!committed_) abandon();
+}
+
+void ReplacingWriter::abandon() {
+    if (file_) file_->close();
+    file_.reset();
+    if (!temporary_.empty()) os_.remove(temporary_);
+    temporary_.clear();
+}
+
+Status ReplacingWriter::begin() {
+    if (path_.empty()) return status_ = Status::failure(Fault::NotFound, "no file name was given");
+    target_ = os_.resolveLinks(path_);
+    const PathInfo info = os_.pathInfo(target_);
+    switch (info.kind) {
+    case PathKind::Missing: return status_ = createTemporaryBeside(os_, target_, std::nullopt, temporary_, file_);
+    case PathKind::Directory: return status_ = Status::failure(Fault::IsDirectory, "Is a directory");
+    case PathKind::Regular:
+        // A file the user has made read-only stays as it is.
+        if (!info.writable) return status_ = Status::failure(Fault::PermissionDenied, "Permission denied");
+        return status_ = createTemporaryBeside(os_, target_, info.permissions, temporary_, file_);
+    default:
+        // A device or pipe cannot be renamed over: the bytes go to it directly.
+        return status_ = os_.openForWriting(target_, WriteMode::Existing, std::nullopt, file_);
+    }
+}
+
+std::string replaceProblem(Os& os, const std::string& path) {
+    if (path.empty()) return "no file name was given";
+    // As ReplacingWriter::begin: through links to the file, a temporary
+    // beside it in its folder.
+    const std::string target = os.resolveLinks(path);
+    const PathInfo info = os.pathInfo(target);
+    switch (info.kind) {
+    case PathKind::Directory: return "Is a directory";
+    case PathKind::Regular:
+        if (!info.writable) return "Permission denied";
+        break;
+    case PathKind::Missing: break;
+    default: return "";  // written directly
+    }
+    const PathInfo dir = os.pathInfo(directoryOf(target));
+    if (dir.kind == PathKind::Missing) return "No such file or directory";
+    if (dir.kind != PathKind::Directory) return "Not a directory";
+    if (!dir.writable) return "Permission denied";
+    return "";
+}
+
+Status ReplacingWriter::append(std::string_view bytes) {
+    if (status_.ok() && !file_) status_ = Status::failure(Fault::Io, "the file is not open");
+    if (status_.ok()) status_ = file_->append(bytes);
+    return status_;
+}
+
+// Complete new file first, then one rename: a failure leaves the old file as it was.
+Status ReplacingWriter::commit() {
+    if (status_.ok() && !file_) status_ = Status::failure(Fault::Io, "the file is not open");
+    if (status_.ok() && !temporary_.empty()) status_ = file_->flush();
+    if (file_) {
+        Status closed = file_->close();
+        if (status_.ok()) status_ = closed;
+        file_.reset();
+    }
+    if (status_.ok() && !temporary_.empty()) status_ = os_.rename(temporary_, target_);
+    if (!status_.ok()) {
+        abandon();
+        return status_;
+    }
+    temporary_.clear();
+    committed_ = true;
+    return status_;
+}
+
+Status appendToFile(Os& os, const std::string& path, std::string_view bytes) {
+    std::unique_ptr<WritableFile> file;
+    Status s = os.openForWriting(path, WriteMode::Append, std::nullopt, file);
+    return s.ok() ? writeFlushClose(*file, bytes, false) : s;
+}
+
+}  // namespace os

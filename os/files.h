@@ -1,0 +1,83 @@
+// Files as BEAMROLL uses them, on top of the Os.
+//
+// Lookup is the DOS directory search: a name matches ignoring letter case
+// ("5.VEH" is found for 5.veh, "FACTOR.IMP" for Factor.Imp), the exact
+// spelling first, and only ordinary files are found (never a folder, device
+// or other special file). Names are plain file names; `dir` is the folder
+// searched.
+//
+// replaceFile writes a file so that a failure never leaves a truncated one:
+// the bytes go to a temporary file beside the target, are flushed to disk,
+// and one rename puts it in place (a symbolic link is followed, so the file
+// it names is replaced; the target's permissions are kept; a read-only
+// target is refused). A device or pipe, which cannot be renamed over, is
+// written directly where the Os lets a whole file go to it (on Windows only
+// NUL among the DOS device names). On any failure the temporary is removed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "os/os.h"
+
+namespace os {
+
+// The name of an ordinary file in `dir` matching `name` ignoring letter
+// case; nullopt when there is none or the folder cannot be read.
+std::optional<std::string> findDosFile(Os& os, const std::string& name, const std::string& dir = ".");
+
+// The entry of any kind (a folder or FIFO too) in `dir` matching `name`
+// ignoring letter case, the exact spelling first; for a file that must be
+// refused in words when it is there but is no ordinary file.
+std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir = ".");
+
+// `dir` and `name` joined into one path.
+std::string pathIn(const std::string& dir, const std::string& name);
+// The folder a path names its file in ("." for a bare name); Windows takes
+// "\\" between folders as well as "/".
+std::string directoryOf(const std::string& path);
+
+// The whole of an ordinary file of at most `limit` bytes.
+Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string& contents);
+
+Status replaceFile(Os& os, const std::string& path, std::string_view bytes);
+
+// Why replaceFile of `path` would fail before a byte is written ("Is a
+// directory", "Permission denied", ...), as far as the file system shows it
+// now; "" when nothing stands in its way. For a run that writes several
+// files and must leave none behind when one of them cannot be written.
+std::string replaceProblem(Os& os, const std::string& path);
+
+// replaceFile for a file written piece by piece (a summary of many cases):
+// begin() finds where the bytes go and opens the temporary, append() adds
+// bytes (the first failure sticks and is the result of commit()), commit()
+// flushes, closes and renames it into place. A writer destroyed without a
+// successful commit removes its temporary, so nothing half written is left.
+class ReplacingWriter {
+public:
+    ReplacingWriter(Os& os, std::string path);
+    ~ReplacingWriter();
+    ReplacingWriter(const ReplacingWriter&) = delete;
+    ReplacingWriter& operator=(const ReplacingWriter&) = delete;
+
+    Status begin();
+    Status append(std::string_view bytes);
+    Status commit();
+
+private:
+    void abandon();
+
+    Os& os_;
+    std::string path_;
+    std::string target_;
+    std::string temporary_;  // "" when the target is written directly (a device)
+    std::unique_ptr<WritableFile> file_;
+    Status status_;
+    bool committed_ = false;
+};
+
+// Appends the bytes to the file, creating it when missing.
+Status appendToFile(Os& os, const std::string& path, std::string_view bytes);
+
+}  // namespace os

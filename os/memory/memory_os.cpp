@@ -1,0 +1,363 @@
+#include "os/memory/memory_os.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace os {
+
+namespace {
+Status fail(Fault f) { return Status::failure(f, MemoryOs::messageOf(f)); }
+}  // namespace
+
+// A file being written: every append lands in the tree at once, as a real
+// file's bytes do; the faults of the op apply per call.
+class MemoryOs::File : public WritableFile {
+public:
+    File(MemoryOs& os, std::string path) : os_(os), path_(std::move(path)) {}
+    Status append(std::string_view bytes) override {
+        if (closed_) return fail(Fault::Io);
+        size_t kept = std::string_view::npos;
+        if (auto f = os_.injected(Op::Write, path_, &kept)) {
+            if (kept != std::string_view::npos) os_.appendTo(path_, bytes.substr(0, std::min(kept, bytes.size())));
+            return fail(*f);
+        }
+        return os_.appendTo(path_, bytes);
+    }
+    Status flush() override {
+        if (auto f = os_.injected(Op::Flush, path_)) return fail(*f);
+        return Status::success();
+    }
+    Status close() override {
+        if (closed_) return Status::success();
+        closed_ = true;
+        if (auto f = os_.injected(Op::Close, path_)) return fail(*f);
+        return Status::success();
+    }
+
+private:
+    MemoryOs& os_;
+    std::string path_;
+    bool closed_ = false;
+};
+
+MemoryOs::MemoryOs() {
+    nodes_["."] = Node{PathKind::Directory, "", true, 0755};
+    now.year = 2024;
+    now.month = 3;
+    now.day = 14;
+    now.hour = 9;
+    now.minute = 26;
+}
+
+std::string MemoryOs::messageOf(Fault fault) {
+    switch (fault) {
+    case Fault::None: return "";
+    case Fault::NotFound: return "No such file or directory";
+    case Fault::PermissionDenied: return "Permission denied";
+    case Fault::NoSpace: return "No space left on device";
+    case Fault::IsDirectory: return "Is a directory";
+    case Fault::NotRegular: return "not a regular file";
+    case Fault::TooLarge: return "too large";
+    case Fault::Io: return "Input/output error";
+    }
+    return "Input/output error";
+}
+
+std::string MemoryOs::normalised(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 2 && p.compare(0, 2, "./") == 0) p.erase(0, 2);
+    std::string out;
+    for (char c : p) {
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out.push_back(c);
+    }
+    if (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out.empty() ? "." : out;
+}
+
+std::string MemoryOs::parentOf(const std::string& path) const {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void MemoryOs::addFile(const std::string& path, std::string contents, bool writable) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    nodes_[normalised(path)] = Node{PathKind::Regular, std::move(contents), writable, writable ? 0644u : 0444u};
+}
+
+void MemoryOs::addDirectory(const std::string& path, bool writable) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    nodes_[normalised(path)] = Node{PathKind::Directory, "", writable, writable ? 0755u : 0555u};
+}
+
+void MemoryOs::addSpecial(const std::string& path, PathKind kind) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    nodes_[normalised(path)] = Node{kind, "", true, 0666};
+}
+
+void MemoryOs::addLink(const std::string& path, const std::string& target) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    links_[normalised(path)] = normalised(target);
+}
+
+bool MemoryOs::exists(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return nodes_.count(normalised(path)) != 0;
+}
+
+std::string MemoryOs::contents(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = nodes_.find(normalised(path));
+    return it == nodes_.end() ? "" : it->second.contents;
+}
+
+const MemoryOs::Node* MemoryOs::node(const std::string& path) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = nodes_.find(normalised(path));
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> MemoryOs::paths() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::vector<std::string> all;
+    for (const auto& [p, n] : nodes_) all.push_back(p);
+    return all;
+}
+
+void MemoryOs::inject(Op op, const std::string& pathPart, Fault fault, int nth, int times) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    injections_.push_back({op, pathPart, fault, std::max(1, nth), times, std::string_view::npos});
+}
+
+void MemoryOs::injectShortWrite(const std::string& pathPart, size_t kept, int nth) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    injections_.push_back({Op::Write, pathPart, Fault::NoSpace, std::max(1, nth), 1, kept});
+}
+
+void MemoryOs::clearFaults() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    injections_.clear();
+}
+
+std::optional<Fault> MemoryOs::injected(Op op, const std::string& path, size_t* kept) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const std::string p = normalised(path);
+    for (Injection& i : injections_) {
+        if (i.op != op || p.find(i.pathPart) == std::string::npos) continue;
+        ++i.calls;
+        if (i.calls < i.nth || (i.times > 0 && i.fired >= i.times)) continue;
+        ++i.fired;
+        if (kept) *kept = i.kept;
+        return i.fault;
+    }
+    return std::nullopt;
+}
+
+void MemoryOs::answerCommand(const std::string& part, CommandResult result) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    answers_.emplace_back(part, std::move(result));
+}
+
+Status MemoryOs::listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    entries.clear();
+    const std::string d = normalised(dir);
+    if (auto f = injected(Op::List, d)) return fail(*f);
+    auto it = nodes_.find(d);
+    if (it == nodes_.end()) return fail(Fault::NotFound);
+    if (it->second.kind != PathKind::Directory) return Status::failure(Fault::Io, "Not a directory");
+    auto add = [&](const std::string& p, PathKind kind) {
+        if (p == "." || parentOf(p) != d) return;
+        entries.push_back({p.substr(p.find_last_of('/') == std::string::npos ? 0 : p.find_last_of('/') + 1), kind,
+                           false});
+    };
+    for (const auto& [p, n] : nodes_) add(p, n.kind);
+    for (const auto& [p, target] : links_) {
+        auto t = nodes_.find(target);
+        add(p, t == nodes_.end() ? PathKind::Other : t->second.kind);
+    }
+    return Status::success();
+}
+
+std::string MemoryOs::resolveLinks(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    std::string p = normalised(path);
+    for (int hops = 0; hops < 8; ++hops) {
+        auto l = links_.find(p);
+        if (l == links_.end()) return p;
+        if (!nodes_.count(l->second) && !links_.count(l->second)) return normalised(path);  // dangling
+        p = l->second;
+    }
+    return p;
+}
+
+std::optional<std::string> MemoryOs::fileIdentity(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // "dir/../" spelt out of a path, then its links followed.
+    auto identity = [&](const std::string& path) {
+        std::vector<std::string> parts;
+        std::string p = normalised(path), part;
+        for (size_t i = 0; i <= p.size(); ++i) {
+            if (i < p.size() && p[i] != '/') {
+                part += p[i];
+                continue;
+            }
+            if (part == ".." && !parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!part.empty() && part != ".") parts.push_back(part);
+            part.clear();
+        }
+        std::string joined = p.size() > 0 && p[0] == '/' ? "/" : "";
+        for (size_t k = 0; k < parts.size(); ++k) joined += (k ? "/" : "") + parts[k];
+        return resolveLinks(joined.empty() ? "." : joined);
+    };
+    const std::string id = identity(path);
+    if (!nodes_.count(id)) return std::nullopt;
+    return id;
+}
+
+PathInfo MemoryOs::pathInfo(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    PathInfo info;
+    const std::string p = normalised(path);
+    info.symbolicLink = links_.count(p) != 0;
+    auto it = nodes_.find(resolveLinks(p));
+    if (it == nodes_.end()) return info;
+    info.kind = it->second.kind;
+    info.writable = it->second.writable;
+    info.permissions = it->second.permissions;
+    return info;
+}
+
+Status MemoryOs::readFile(const std::string& path, size_t limit, std::string& out) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    out.clear();
+    const std::string p = resolveLinks(path);
+    if (auto f = injected(Op::Read, p)) return fail(*f);
+    auto it = nodes_.find(p);
+    if (it == nodes_.end()) return fail(Fault::NotFound);
+    if (it->second.kind == PathKind::Directory) return fail(Fault::IsDirectory);
+    if (it->second.kind != PathKind::Regular) return fail(Fault::NotRegular);
+    if (it->second.contents.size() > limit)
+        return Status::failure(Fault::TooLarge, "larger than " + std::to_string(limit) + " bytes");
+    out = it->second.contents;
+    return Status::success();
+}
+
+Status MemoryOs::openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,
+                                std::unique_ptr<WritableFile>& file) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    // As the host does: a new file is never made through a link (the link is
+    // a name that exists); an existing one is written through its links.
+    const std::string p = mode == WriteMode::CreateNew ? normalised(path) : resolveLinks(path);
+    if (auto f = injected(Op::Open, p)) return fail(*f);
+    if (mode == WriteMode::CreateNew && links_.count(p)) return Status::failure(Fault::Io, "File exists");
+    auto parent = nodes_.find(parentOf(p));
+    if (parent == nodes_.end() || parent->second.kind != PathKind::Directory) return fail(Fault::NotFound);
+    auto it = nodes_.find(p);
+    switch (mode) {
+    case WriteMode::CreateNew:
+        if (it != nodes_.end()) return Status::failure(Fault::Io, "File exists");
+        if (!parent->second.writable) return fail(Fault::PermissionDenied);
+        nodes_[p] = Node{PathKind::Regular, "", true, permissions.value_or(0644)};
+        break;
+    case WriteMode::Append:
+        if (it == nodes_.end()) {
+            if (!parent->second.writable) return fail(Fault::PermissionDenied);
+            nodes_[p] = Node{};
+        } else if (it->second.kind == PathKind::Directory) {
+            return fail(Fault::IsDirectory);
+        } else if (!it->second.writable) {
+            return fail(Fault::PermissionDenied);
+        }
+        break;
+    case WriteMode::Existing:
+        if (it == nodes_.end()) return fail(Fault::NotFound);
+        if (it->second.kind == PathKind::Directory) return fail(Fault::IsDirectory);
+        if (!it->second.writable) return fail(Fault::PermissionDenied);
+        if (it->second.kind == PathKind::Regular) it->second.contents.clear();
+        break;
+    }
+    file = std::make_unique<File>(*this, p);
+    return Status::success();
+}
+
+Status MemoryOs::appendTo(const std::string& path, std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = nodes_.find(path);
+    if (it == nodes_.end()) return fail(Fault::NotFound);
+    if (it->second.kind == PathKind::Regular) it->second.contents.append(bytes);
+    else written[path].append(bytes);
+    return Status::success();
+}
+
+Status MemoryOs::rename(const std::string& from, const std::string& to) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const std::string f = normalised(from), t = normalised(to);
+    if (auto fault = injected(Op::Rename, t)) return fail(*fault);
+    auto it = nodes_.find(f);
+    if (it == nodes_.end()) return fail(Fault::NotFound);
+    auto target = nodes_.find(t);
+    if (target != nodes_.end() && target->second.kind == PathKind::Directory) return fail(Fault::IsDirectory);
+    Node moved = it->second;
+    nodes_.erase(it);
+    links_.erase(t);  // a link renamed over is replaced, not its target
+    nodes_[t] = std::move(moved);
+    return Status::success();
+}
+
+Status MemoryOs::remove(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const std::string p = normalised(path);
+    if (auto f = injected(Op::Remove, p)) return fail(*f);
+    if (nodes_.erase(p) == 0 && links_.erase(p) == 0) return fail(Fault::NotFound);
+    return Status::success();
+}
+
+Status MemoryOs::writeStandardOutput(std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (failStandardOutput) return fail(Fault::NoSpace);
+    standardOutput.append(bytes);
+    return Status::success();
+}
+
+Status MemoryOs::writeStandardError(std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    standardError.append(bytes);
+    return Status::success();
+}
+
+CommandResult MemoryOs::runCommand(const std::string& command, std::string_view input, int timeoutSeconds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    commands.push_back({command, std::string(input), timeoutSeconds});
+    for (auto it = answers_.rbegin(); it != answers_.rend(); ++it) {
+        if (command.find(it->first) == std::string::npos) continue;
+        if (it->second.timedOut) monotonic += timeoutSeconds;
+        return it->second;
+    }
+    CommandResult ok;
+    ok.started = true;
+    ok.exitStatus = 0;
+    return ok;
+}
+
+Status MemoryOs::spoolRawJob(const std::string& printer, std::string_view bytes) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!spoolFailure.ok()) return spoolFailure;
+    spooled.push_back({printer, std::string(bytes)});
+    return Status::success();
+}
+
+void MemoryOs::sleepMilliseconds(int milliseconds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (milliseconds > 0) monotonic += milliseconds / 1000.0;
+}
+
+std::optional<std::string> MemoryOs::environmentVariable(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = environment.find(name);
+    if (it == environment.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace os

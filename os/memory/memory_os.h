@@ -1,0 +1,147 @@
+// The in-memory twin of the Os, for tests: a tree of files and folders held
+// in memory, a clock that the test sets and that sleeping advances, an
+// environment of its own, captured standard streams, recorded commands with
+// the answers the test chose, and faults injected per operation and path.
+//
+// Paths are kept as texts: "./a" and "a" are the same file, folders are
+// named by their path ("." is the current one and always exists). A file's
+// writable flag stands for its permissions; symbolic links name another path.
+//
+// Faults: inject(op, pathPart, fault) makes the op fail on every path that
+// contains pathPart ("" is any path), from its nth call on (counted per
+// injection, 1 = the first call), once or for good. A short write keeps part
+// of the bytes and then fails with "No space left on device", as a full disk
+// does. The messages are the ones Linux gives for the same fault. The twin
+// may be used from several threads at once; its public members (written,
+// commands, now ...) are the test's to set and read while nothing runs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "os/os.h"
+
+namespace os {
+
+class MemoryOs : public Os {
+public:
+    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove };
+
+    struct Node {
+        PathKind kind = PathKind::Regular;
+        std::string contents;
+        bool writable = true;
+        uint32_t permissions = 0644;
+    };
+
+    struct RecordedCommand {
+        std::string command;
+        std::string input;
+        int timeoutSeconds = 0;
+    };
+
+    MemoryOs();
+
+    // ---- the file tree
+    void addFile(const std::string& path, std::string contents, bool writable = true);
+    void addDirectory(const std::string& path, bool writable = true);
+    void addSpecial(const std::string& path, PathKind kind);  // a FIFO or device
+    void addLink(const std::string& path, const std::string& target);
+    bool exists(const std::string& path) const;
+    // The file's contents; "" for a missing one (check exists()).
+    std::string contents(const std::string& path) const;
+    const Node* node(const std::string& path) const;
+    // Every path of the tree, folders included, in order.
+    std::vector<std::string> paths() const;
+    // Bytes written to a device or FIFO, by path.
+    std::map<std::string, std::string> written;
+
+    // ---- faults
+    // From the nth matching call of op on (counted per injection); `times`
+    // calls in all, 0 for every call after that.
+    void inject(Op op, const std::string& pathPart, Fault fault, int nth = 1, int times = 0);
+    // The nth matching write keeps only `kept` bytes, then fails for want of space.
+    void injectShortWrite(const std::string& pathPart, size_t kept, int nth = 1);
+    void clearFaults();
+
+    // ---- commands
+    // The answer to every command that contains `part` (the latest added that
+    // matches wins); without one a command succeeds with no output.
+    void answerCommand(const std::string& part, CommandResult result);
+    std::vector<RecordedCommand> commands;
+    std::set<std::string> programs;  // what programOnPath finds
+
+    // ---- the print spooler: a default printer when set; each job recorded
+    struct SpoolJob {
+        std::string printer;
+        std::string bytes;
+    };
+    std::optional<std::string> spoolPrinter;
+    std::vector<SpoolJob> spooled;
+    Status spoolFailure;  // what every job gives (success unless set)
+
+    // ---- clock, environment, streams
+    LocalTime now;
+    double monotonic = 1000.0;
+    std::map<std::string, std::string> environment;
+    std::string standardOutput, standardError;
+    bool errorIsTerminal = false;
+    bool failStandardOutput = false;
+
+    // ---- Os
+    Status listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) override;
+    PathInfo pathInfo(const std::string& path) override;
+    std::optional<std::string> fileIdentity(const std::string& path) override;
+    std::string resolveLinks(const std::string& path) override;
+    Status readFile(const std::string& path, size_t limit, std::string& contents) override;
+    Status openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,
+                          std::unique_ptr<WritableFile>& file) override;
+    Status rename(const std::string& from, const std::string& to) override;
+    Status remove(const std::string& path) override;
+    int processId() override { return 4242; }
+    Status writeStandardOutput(std::string_view bytes) override;
+    Status writeStandardError(std::string_view bytes) override;
+    bool standardErrorIsTerminal() override { return errorIsTerminal; }
+    CommandResult runCommand(const std::string& command, std::string_view input, int timeoutSeconds) override;
+    bool programOnPath(const std::string& program) override { return programs.count(program) != 0; }
+    std::optional<std::string> defaultSpoolPrinter() override { return spoolPrinter; }
+    Status spoolRawJob(const std::string& printer, std::string_view bytes) override;
+    LocalTime localTime() override { return now; }
+    double monotonicSeconds() override { return monotonic; }
+    void sleepMilliseconds(int milliseconds) override;
+    std::optional<std::string> environmentVariable(const std::string& name) override;
+
+    // The message Linux gives for a fault.
+    static std::string messageOf(Fault fault);
+    static std::string normalised(const std::string& path);
+
+private:
+    class File;
+    struct Injection {
+        Op op;
+        std::string pathPart;
+        Fault fault;
+        int nth;
+        int times;
+        size_t kept;  // short write: bytes kept; npos otherwise
+        int calls = 0;
+        int fired = 0;
+    };
+    // The fault to give for this call, if any; `kept` is set for a short write.
+    std::optional<Fault> injected(Op op, const std::string& path, size_t* kept = nullptr);
+    Status appendTo(const std::string& path, std::string_view bytes);
+    std::string parentOf(const std::string& path) const;
+
+    // Every call holds it: workers of a run of many cases share one twin.
+    mutable std::recursive_mutex mutex_;
+    std::map<std::string, Node> nodes_;
+    std::map<std::string, std::string> links_;
+    std::vector<Injection> injections_;
+    std::vector<std::pair<std::string, CommandResult>> answers_;
+};
+
+}  // namespace os

@@ -1,0 +1,207 @@
+// The operating system as BEAMROLL asks things of it: files, commands, the
+// clocks and the environment. Everything the program needs from the machine
+// goes through one Os; no other room calls the system or reads the
+// environment. posix/ implements it on Linux, win32/ on Windows, and
+// memory/ is the in-memory twin for tests (a file tree, a settable clock,
+// recorded commands, faults injected per operation and path).
+//
+// Paths are UTF-8 texts as the user typed them ("/" separates folders on
+// every host; Windows also takes "\"). Every file is read and written as
+// bytes: there is no text mode anywhere. Nothing here throws; a failure
+// comes back as a Status whose message is the system's own words
+// ("No space left on device"), fit to show after "was not written: ".
+//
+// OsWrapper forwards every call to another Os, so that a test can change one
+// operation and keep the rest.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+// What went wrong, for callers that decide on it; the message is for people.
+enum class Fault {
+    None,
+    NotFound,
+    PermissionDenied,
+    NoSpace,
+    IsDirectory,
+    NotRegular,  // a FIFO, device or other special file where a file was wanted
+    TooLarge,    // above the size limit of a read
+    Io,          // anything else the system reports
+};
+
+struct Status {
+    Fault fault = Fault::None;
+    std::string message;
+    bool ok() const { return fault == Fault::None; }
+    static Status success() { return {}; }
+    static Status failure(Fault f, std::string why) { return {f, std::move(why)}; }
+};
+
+enum class PathKind { Missing, Regular, Directory, Fifo, Device, Other };
+
+struct PathInfo {
+    PathKind kind = PathKind::Missing;
+    bool writable = false;      // the program may write to it
+    uint32_t permissions = 0;   // POSIX mode bits 07777 (Windows: 0666, or 0444 when read-only)
+    bool symbolicLink = false;  // the path itself is a link (kind is its target's)
+};
+
+struct DirectoryEntry {
+    std::string name;
+    PathKind kind = PathKind::Other;  // of the entry, links followed
+    bool hidden = false;              // a hidden or system file (Windows attributes)
+};
+
+// An open file being written. append writes all the bytes or fails; flush
+// makes them durable (fsync, FlushFileBuffers); close releases the file and
+// reports a failure of the last writes. Destroying an unclosed file closes it.
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    virtual Status append(std::string_view bytes) = 0;
+    virtual Status flush() = 0;
+    virtual Status close() = 0;
+};
+
+enum class WriteMode {
+    CreateNew,  // a file that must not exist yet (a temporary beside a target)
+    Append,     // created when missing, written at its end
+    Existing,   // an existing file, device or pipe, written from its start;
+                // a FIFO without a reader fails at once instead of waiting
+};
+
+// A command run by the system's shell with `input` on its standard input;
+// its standard output and error are collected (the first 4 KiB), never
+// shown. After timeoutSeconds the command and everything it started are
+// stopped.
+struct CommandResult {
+    bool started = false;
+    bool timedOut = false;
+    int exitStatus = -1;  // 128 + signal when ended by a signal
+    std::string output;
+    std::string error;  // why it could not start
+};
+
+// The local wall-clock time, broken down.
+struct LocalTime {
+    int year = 2000, month = 1, day = 1;  // month 1-12, day 1-31
+    int hour = 0, minute = 0, second = 0;
+    double fraction = 0;  // of the second, 0 <= fraction < 1
+};
+
+class Os {
+public:
+    virtual ~Os() = default;
+
+    // ---- files
+    // The entries of a folder ("." and ".." left out), in no fixed order.
+    virtual Status listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) = 0;
+    // What the path is, following symbolic links.
+    virtual PathInfo pathInfo(const std::string& path) = 0;
+    // The file a symbolic link names (the path itself when it is no link, or
+    // a link whose target does not exist).
+    virtual std::string resolveLinks(const std::string& path) = 0;
+    // Which file an existing path names, as a key that two paths share
+    // exactly when they name one file, however they are spelt (links, "..",
+    // another letter case where the file system ignores it); nullopt when
+    // nothing is there.
+    virtual std::optional<std::string> fileIdentity(const std::string& path) = 0;
+    // The whole contents of a regular file of at most `limit` bytes. Never
+    // blocks: a FIFO or device is refused (NotRegular) without being opened
+    // for a wait; a larger file is refused (TooLarge) without reading it all.
+    virtual Status readFile(const std::string& path, size_t limit, std::string& contents) = 0;
+    // Opens `path` for writing. permissions (POSIX mode bits) apply to a file
+    // that CreateNew makes, before anything is written; nullopt is the
+    // default for new files.
+    virtual Status openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,
+                                  std::unique_ptr<WritableFile>& file) = 0;
+    // Renames over an existing `to` in one step, durably where the system can.
+    virtual Status rename(const std::string& from, const std::string& to) = 0;
+    virtual Status remove(const std::string& path) = 0;
+    // A number that differs between programs running at once (temporary names).
+    virtual int processId() = 0;
+
+    // ---- standard streams (bytes as they are)
+    virtual Status writeStandardOutput(std::string_view bytes) = 0;
+    virtual Status writeStandardError(std::string_view bytes) = 0;
+    virtual bool standardErrorIsTerminal() = 0;
+
+    // ---- commands
+    virtual CommandResult runCommand(const std::string& command, std::string_view input, int timeoutSeconds) = 0;
+    // True when `program` would be found by the shell (an executable on PATH).
+    virtual bool programOnPath(const std::string& program) = 0;
+
+    // ---- the system's print spooler (Windows has one; elsewhere there is none)
+    // The default printer's name; nullopt when there is no default printer.
+    virtual std::optional<std::string> defaultSpoolPrinter() { return std::nullopt; }
+    // One print job of exactly these bytes (raw data, no translation) to the printer.
+    virtual Status spoolRawJob(const std::string& printer, std::string_view bytes) {
+        (void)printer, (void)bytes;
+        return Status::failure(Fault::NotFound, "there is no print spooler");
+    }
+
+    // ---- clocks
+    virtual LocalTime localTime() = 0;
+    // Seconds from an arbitrary start, never going back.
+    virtual double monotonicSeconds() = 0;
+    virtual void sleepMilliseconds(int milliseconds) = 0;
+
+    // ---- environment (read once, into Settings: settings.h)
+    virtual std::optional<std::string> environmentVariable(const std::string& name) = 0;
+};
+
+// Every call forwarded to `target`; override what a test changes.
+class OsWrapper : public Os {
+public:
+    explicit OsWrapper(Os& target) : target_(target) {}
+    Os& target() { return target_; }
+
+    Status listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) override {
+        return target_.listDirectory(dir, entries);
+    }
+    PathInfo pathInfo(const std::string& path) override { return target_.pathInfo(path); }
+    std::string resolveLinks(const std::string& path) override { return target_.resolveLinks(path); }
+    std::optional<std::string> fileIdentity(const std::string& path) override { return target_.fileIdentity(path); }
+    Status readFile(const std::string& path, size_t limit, std::string& contents) override {
+        return target_.readFile(path, limit, contents);
+    }
+    Status openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,
+                          std::unique_ptr<WritableFile>& file) override {
+        return target_.openForWriting(path, mode, permissions, file);
+    }
+    Status rename(const std::string& from, const std::string& to) override { return target_.rename(from, to); }
+    Status remove(const std::string& path) override { return target_.remove(path); }
+    int processId() override { return target_.processId(); }
+    Status writeStandardOutput(std::string_view bytes) override { return target_.writeStandardOutput(bytes); }
+    Status writeStandardError(std::string_view bytes) override { return target_.writeStandardError(bytes); }
+    bool standardErrorIsTerminal() override { return target_.standardErrorIsTerminal(); }
+    CommandResult runCommand(const std::string& command, std::string_view input, int timeoutSeconds) override {
+        return target_.runCommand(command, input, timeoutSeconds);
+    }
+    bool programOnPath(const std::string& program) override { return target_.programOnPath(program); }
+    std::optional<std::string> defaultSpoolPrinter() override { return target_.defaultSpoolPrinter(); }
+    Status spoolRawJob(const std::string& printer, std::string_view bytes) override {
+        return target_.spoolRawJob(printer, bytes);
+    }
+    LocalTime localTime() override { return target_.localTime(); }
+    double monotonicSeconds() override { return target_.monotonicSeconds(); }
+    void sleepMilliseconds(int milliseconds) override { target_.sleepMilliseconds(milliseconds); }
+    std::optional<std::string> environmentVariable(const std::string& name) override {
+        return target_.environmentVariable(name);
+    }
+
+private:
+    Os& target_;
+};
+
+// The operating system this program runs on (posix/ or win32/), one per process.
+Os& hostOs();
+
+}  // namespace os

@@ -1,0 +1,97 @@
+#include "os/printer.h"
+
+#include "os/files.h"
+
+namespace os {
+
+namespace {
+
+#ifndef _WIN32
+bool lpHasDefaultDestination(Os& os, const Settings& settings) {
+    if (settings.lpDestination || settings.printerName) return true;
+    if (!os.programOnPath("lpstat")) return false;
+    // The answer is matched as text: asked in the C locale so that a
+    // translated lpstat still names its default destination in these words.
+    CommandResult r = os.runCommand("LC_ALL=C lpstat -d", "", 5);
+    return r.exitStatus == 0 && r.output.find("system default destination:") != std::string::npos;
+}
+#endif
+
+std::string firstLine(const std::string& text) {
+    size_t start = text.find_first_not_of("\r\n \t");
+    if (start == std::string::npos) return "";
+    size_t end = text.find_first_of("\r\n", start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+PrintResult printToFile(Os& os, const std::string& path, std::string_view bytes) {
+    PrintResult result;
+    result.where = path;
+    Status s = appendToFile(os, path, bytes);
+    result.ok = s.ok();
+    result.error = s.message;
+    return result;
+}
+
+PrintResult printToCommand(Os& os, const std::string& command, std::string_view bytes, int timeoutSeconds) {
+    PrintResult result;
+    result.where = "the print command " + command;
+    CommandResult r = os.runCommand(command, bytes, timeoutSeconds);
+    if (!r.started) {
+        result.error = r.error;
+    } else if (r.timedOut) {
+        result.error = "it did not finish within " + std::to_string(timeoutSeconds) + " s and was stopped";
+    } else if (r.exitStatus != 0) {
+        std::string said = firstLine(r.output);
+        result.error = said.empty() ? "it ended with status " + std::to_string(r.exitStatus) : said;
+    } else {
+        result.ok = true;
+    }
+    return result;
+}
+
+PrintResult printToSpooler(Os& os, const std::string& printer, std::string_view bytes) {
+    PrintResult result;
+    result.where = "the printer " + printer;
+    Status s = os.spoolRawJob(printer, bytes);
+    result.ok = s.ok();
+    result.error = s.message;
+    return result;
+}
+
+// lp and lpstat are CUPS's, asked through a POSIX shell: Linux's alone.
+bool lpIsTheDefault(Os& os, const Settings& settings) {
+#ifdef _WIN32
+    (void)os, (void)settings;
+    return false;
+#else
+    return os.programOnPath("lp") && lpHasDefaultDestination(os, settings);
+#endif
+}
+
+}  // namespace
+
+PrinterTarget defaultPrinter(Os& os, const Settings& settings) {
+    if (std::optional<std::string> printer = os.defaultSpoolPrinter()) return {PrinterTarget::Kind::Spooler, *printer};
+    if (lpIsTheDefault(os, settings)) return {PrinterTarget::Kind::Command, "lp"};
+    return {PrinterTarget::Kind::File, kDefaultPrinterFile};
+}
+
+PrinterTarget printerFromSettings(Os& os, const Settings& settings) {
+    if (!settings.printer) return defaultPrinter(os, settings);
+    const std::string& setting = *settings.printer;
+    if (setting[0] == '|') return {PrinterTarget::Kind::Command, setting.substr(1)};
+    return {PrinterTarget::Kind::File, setting};
+}
+
+PrintResult sendToPrinter(Os& os, const PrinterTarget& target, std::string_view bytes, int timeoutSeconds) {
+    if (target.kind == PrinterTarget::Kind::Spooler) return printToSpooler(os, target.text, bytes);
+    if (target.kind == PrinterTarget::Kind::Command) {
+        if (target.text.find_first_not_of(' ') == std::string::npos)
+            return {false, "the print command", "the setting names no command"};
+        return printToCommand(os, target.text, bytes, timeoutSeconds);
+    }
+    return printToFile(os, target.text, bytes);
+}
+
+}  // namespace os
