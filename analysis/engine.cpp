@@ -26,7 +26,7 @@ bool countsInRange(const bridge::BridgeData& bridge) {
 // They carry nothing from one analysis to the next: every entry an analysis
 // reads, it has written first.
 PositionTable& positionWorkspace() {
-#ifdef _WIN32
+#ifdef __MINGW32__
     // mingw-w64 emulates thread-local storage, and at a thread's end it frees
     // a thread_local object's memory as well as running its destructor (the
     // heap is corrupted when a worker of many cases ends): there each

@@ -79,10 +79,6 @@ Bitmap sixelPicture(const Bitmap& source, const SixelSize& size);
 // monitor shows the screen with a black margin.
 Bitmap sixelFrame(const Bitmap& source, int areaWidth, int areaHeight);
 
-// True when a reply to the primary device attributes query (ESC [ c), such
-// as "\x1b[?62;4;22c", lists attribute 4: sixel graphics.
-bool deviceAttributesListSixel(std::string_view reply);
-
 // ---- braille symbols ----------------------------------------------------
 
 // The graphics screen as the symbol frame sees it: the pixels with the cells

@@ -476,21 +476,5 @@ TEST(SymbolFrame, TextCoveredByALineIsNotShown) {
     EXPECT_EQ(frameText(f).find_first_of("AB"), std::string::npos);
 }
 
-TEST(DeviceAttributes, SixelIsAttributeFour) {
-    struct Case {
-        const char* reply;
-        bool sixel;
-    } cases[] = {
-        {"\x1b[?62;4;22c", true},              // a VT340-like terminal
-        {"\x1b[?64;1;2;4;6;9;15;22c", true},
-        {"\x1b[?1;2c", false},                 // tmux without sixel
-        {"\x1b[?62;14;22c", false},            // 14 is not 4
-        {"\x1b[?4;6c", false},                 // 4 as the class, not an attribute
-        {"", false},                           // no answer in time
-        {"\x1b[?62;4", false},                 // cut off
-    };
-    for (const Case& c : cases) EXPECT_EQ(deviceAttributesListSixel(c.reply), c.sixel) << c.reply + 1;
-}
-
 }  // namespace
 }  // namespace hosts

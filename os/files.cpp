@@ -1,5 +1,7 @@
 #include "os/files.h"
 
+#include "os/system_rules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -9,13 +11,6 @@ namespace os {
 
 namespace {
 
-// What separates folders in a path: Windows takes "\" as well as "/".
-#ifdef _WIN32
-constexpr const char* kSeparators = "/\\";
-#else
-constexpr const char* kSeparators = "/";
-#endif
-
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -23,7 +18,7 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 std::string baseNameOf(const std::string& path) {
-    size_t slash = path.find_last_of(kSeparators);
+    size_t slash = path.find_last_of(pathSeparators());
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -55,7 +50,7 @@ Status createTemporaryBeside(Os& os, const std::string& target, std::optional<ui
 }  // namespace
 
 std::string directoryOf(const std::string& path) {
-    size_t slash = path.find_last_of(kSeparators);
+    size_t slash = path.find_last_of(pathSeparators());
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
@@ -66,7 +61,7 @@ std::string pathIn(const std::string& dir, const std::string& name) {
 }
 
 std::optional<std::string> findDosFile(Os& os, const std::string& name, const std::string& dir) {
-    if (name.empty() || name.find_first_of(kSeparators) != std::string::npos) return std::nullopt;
+    if (name.empty() || name.find_first_of(pathSeparators()) != std::string::npos) return std::nullopt;
     std::vector<DirectoryEntry> entries;
     if (!os.listDirectory(dir, entries).ok()) return std::nullopt;
     std::optional<std::string> found;
@@ -79,7 +74,7 @@ std::optional<std::string> findDosFile(Os& os, const std::string& name, const st
 }
 
 std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir) {
-    if (name.empty() || name.find_first_of(kSeparators) != std::string::npos) return std::nullopt;
+    if (name.empty() || name.find_first_of(pathSeparators()) != std::string::npos) return std::nullopt;
     std::vector<DirectoryEntry> entries;
     if (!os.listDirectory(dir, entries).ok()) return std::nullopt;
     std::optional<DirectoryEntry> found;

@@ -11,6 +11,7 @@
 
 #include "os/memory/memory_os.h"
 #include "os/printer.h"
+#include "os/system_rules.h"
 #ifdef _WIN32
 #include <windows.h>
 
@@ -232,7 +233,7 @@ TEST_F(DosFiles, ReplaceFileOnTheHost) {
 
 TEST_F(DosFiles, AppendToFileOnTheHost) {
     // The printer's file: LPT1.PRN would be a device on Windows.
-    const std::string path = (dir / kDefaultPrinterFile).string();
+    const std::string path = (dir / defaultPrinterFile()).string();
     ASSERT_TRUE(appendToFile(hostOs(), path, "one\r\n").ok());
     ASSERT_TRUE(appendToFile(hostOs(), path, "two\r\n").ok());
     EXPECT_EQ(readAll(path), "one\r\ntwo\r\n");

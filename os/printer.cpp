@@ -1,21 +1,11 @@
 #include "os/printer.h"
 
 #include "os/files.h"
+#include "os/system_rules.h"
 
 namespace os {
 
 namespace {
-
-#ifndef _WIN32
-bool lpHasDefaultDestination(Os& os, const Settings& settings) {
-    if (settings.lpDestination || settings.printerName) return true;
-    if (!os.programOnPath("lpstat")) return false;
-    // The answer is matched as text: asked in the C locale so that a
-    // translated lpstat still names its default destination in these words.
-    CommandResult r = os.runCommand("LC_ALL=C lpstat -d", "", 5);
-    return r.exitStatus == 0 && r.output.find("system default destination:") != std::string::npos;
-}
-#endif
 
 std::string firstLine(const std::string& text) {
     size_t start = text.find_first_not_of("\r\n \t");
@@ -59,22 +49,12 @@ PrintResult printToSpooler(Os& os, const std::string& printer, std::string_view 
     return result;
 }
 
-// lp and lpstat are CUPS's, asked through a POSIX shell: Linux's alone.
-bool lpIsTheDefault(Os& os, const Settings& settings) {
-#ifdef _WIN32
-    (void)os, (void)settings;
-    return false;
-#else
-    return os.programOnPath("lp") && lpHasDefaultDestination(os, settings);
-#endif
-}
-
 }  // namespace
 
 PrinterTarget defaultPrinter(Os& os, const Settings& settings) {
     if (std::optional<std::string> printer = os.defaultSpoolPrinter()) return {PrinterTarget::Kind::Spooler, *printer};
-    if (lpIsTheDefault(os, settings)) return {PrinterTarget::Kind::Command, "lp"};
-    return {PrinterTarget::Kind::File, kDefaultPrinterFile};
+    if (printCommandIsDefault(os, settings)) return {PrinterTarget::Kind::Command, "lp"};
+    return {PrinterTarget::Kind::File, defaultPrinterFile()};
 }
 
 PrinterTarget printerFromSettings(Os& os, const Settings& settings) {

@@ -33,14 +33,8 @@ PrinterTarget printerFromSettings(Os& os, const Settings& settings);
 // The default: the spooler's default printer where the system has a spooler
 // (Windows); on Linux lp when the print system has a default destination
 // (LPDEST or PRINTER set, or lpstat names one); else the file
-// kDefaultPrinterFile.
+// defaultPrinterFile() (os/system_rules.h).
 PrinterTarget defaultPrinter(Os& os, const Settings& settings);
-
-#ifdef _WIN32
-constexpr char kDefaultPrinterFile[] = "BEAMROLL.PRN";
-#else
-constexpr char kDefaultPrinterFile[] = "LPT1.PRN";
-#endif
 
 struct PrintResult {
     bool ok = false;

@@ -1,6 +1,7 @@
 // The "lpt1:" stand-in: the setting, file and command targets, the bytes
 // exactly as given, and failures that give a message instead of a hang.
 #include "os/printer.h"
+#include "os/system_rules.h"
 
 #include "os/memory/memory_os.h"
 #ifdef _WIN32
@@ -182,7 +183,7 @@ TEST(PrinterSetting, OnlyASystemWithASpoolerHasItsPrinters) {
 
 TEST(PrinterFile, EachPrintoutIsAppendedByteForByte) {
     TempDir dir;
-    PrinterTarget t{PrinterTarget::Kind::File, dir.file(kDefaultPrinterFile)};
+    PrinterTarget t{PrinterTarget::Kind::File, dir.file(defaultPrinterFile())};
     PrintResult first = sendToPrinter(hostOs(), t, kBytes);
     ASSERT_TRUE(first.ok) << first.error;
     EXPECT_EQ(first.where, t.text);

@@ -3,14 +3,10 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <clocale>
 #include <cstdio>
@@ -18,15 +14,16 @@
 #include <cstring>
 #include <exception>
 
-#include "pc/cp437.h"
-#include "pc/graphics_screen.h"
-#include "os/settings.h"
+#include "hosts/size_notice.h"
 #include "hosts/terminal/key_decode.h"
 #include "hosts/terminal/screen_style.h"
 #include "hosts/terminal/sixel.h"
 #include "hosts/terminal/terminal_query.h"
-#include "hosts/size_notice.h"
+#include "os/posix/terminal_device.h"
+#include "os/settings.h"
 #include "os/text.h"
+#include "pc/cp437.h"
+#include "pc/graphics_screen.h"
 
 namespace hosts {
 
@@ -34,15 +31,6 @@ namespace {
 
 TerminalBackend* active = nullptr;
 std::terminate_handler previousTerminate = nullptr;
-
-void writeAll(const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0) return;
-        done += size_t(n);
-    }
-}
 
 const char* capability(const char* name) {
     const char* s = tigetstr(name);
@@ -52,31 +40,12 @@ const char* capability(const char* name) {
 // Asks the terminal about itself (terminal_query.h) and waits at most
 // timeoutMs for the answers; what else arrives meanwhile goes to `typed`.
 TerminalAnswers askTerminal(bool askCursorStyle, int timeoutMs, std::string& typed) {
-    std::string input;
-    termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return {};
-    termios quiet = saved;
-    quiet.c_lflag &= ~tcflag_t(ICANON | ECHO);
-    quiet.c_cc[VMIN] = 0;
-    quiet.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    writeAll(terminalQueries(askCursorStyle));
     TerminalAnswers answers;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, int(left.count())) <= 0) break;
-        char buf[256];
-        ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) break;
-        input.append(buf, size_t(n));
+    os::terminal::ask(terminalQueries(askCursorStyle), timeoutMs, [&](const std::string& input) {
         typed.clear();
         answers = readTerminalAnswers(input, typed);
-        if (answers.complete) break;
-    }
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        return answers.complete;
+    });
     return answers;
 }
 
@@ -121,21 +90,13 @@ void installHandlers() {
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(s, &sa, nullptr);
 }
 
-// True when the terminal of stdin has gone away (its window closed, the
-// connection dropped) without a SIGHUP reaching us, as when it is not our
-// controlling terminal: reads then fail at once, and waiting would spin forever.
-bool terminalGone() {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 bool isBlank(pc::Cell c) { return (c.ch == ' ' || c.ch == 0 || c.ch == 255) && (c.attr & 0x70) == 0; }
 
 }  // namespace
 
 TerminalBackend::TerminalBackend(const os::Settings& settings) {
     chooseLocale();
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (!os::terminal::standardStreamsAreTerminal()) {
         std::fprintf(stderr, "BEAMROLL is interactive: its input and output must be a terminal.\n");
         std::exit(1);
     }
@@ -163,8 +124,7 @@ TerminalBackend::TerminalBackend(const os::Settings& settings) {
         colours_ = COLORS;
     }
     bindExtraKeys();
-    shown_.assign(size_t(pc::kMaxRows) * pc::kColumns, pc::Cell{});
-    drawn_ = shown_;
+    drawn_.assign(size_t(pc::kMaxRows) * pc::kColumns, pc::Cell{});
     active = this;
     installHandlers();
     askAboutTerminal(settings);
@@ -205,7 +165,7 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::restore(bool leaveScreen) {
     if (!open_) return;
     open_ = false;
-    if (shapeSent_) writeAll(restoreShape_);
+    if (shapeSent_) os::terminal::writeAll(restoreShape_);
     curs_set(1);
     endwin();
     if (leaveScreen) writeFinalScreen();
@@ -232,32 +192,26 @@ void TerminalBackend::presentText(const pc::TextScreen& screen) {
     if (!open_) return;
     if (graphicsShown_) {
         graphicsShown_ = false;
-        drawnValid_ = false;
+        shown_.forgetDrawn();
         if (sixel_) clearok(curscr, TRUE);  // the picture is not curses' own
     }
-    if (shownRows_ != screen.rows()) drawnValid_ = false;
-    shownRows_ = neededRows_ = screen.rows();
-    for (int r = 1; r <= shownRows_; ++r) {
-        if (!screen.rowDamaged(r) && drawnValid_) continue;
-        for (int c = 1; c <= pc::kColumns; ++c) shown_[size_t(r - 1) * pc::kColumns + (c - 1)] = screen.at(r, c);
-    }
-    shownCursor_ = screen.cursor();
+    shown_.take(screen);
+    neededRows_ = shown_.rows();
     waitUntilFits();
     drawText();
 }
 
 void TerminalBackend::drawText() {
-    if (!drawnValid_) erase();
-    for (int r = 0; r < shownRows_; ++r)
+    if (!shown_.drawn()) erase();
+    for (int r = 0; r < shown_.rows(); ++r)
         for (int c = 0; c < pc::kColumns; ++c) {
-            size_t i = size_t(r) * pc::kColumns + c;
-            pc::Cell n = shown_[i];
-            pc::Cell& d = drawn_[i];
-            if (drawnValid_ && d.ch == n.ch && d.attr == n.attr) continue;
+            pc::Cell n = shown_.at(r + 1, c + 1);
+            pc::Cell& d = drawn_[size_t(r) * pc::kColumns + c];
+            if (shown_.drawn() && d.ch == n.ch && d.attr == n.attr) continue;
             drawCell(r, c, n);
             d = n;
         }
-    drawnValid_ = true;
+    shown_.setDrawn();
     placeCursor();
 }
 
@@ -300,14 +254,14 @@ void TerminalBackend::setVisibility(int visibility) {
 }
 
 void TerminalBackend::placeCursor() {
-    pc::Cursor c = shownCursor_;
+    pc::Cursor c = shown_.cursor();
     // Just past column 80 the next character goes to column 1 of the next row.
-    if (c.column == pc::kColumns + 1 && c.row < shownRows_) {
+    if (c.column == pc::kColumns + 1 && c.row < shown_.rows()) {
         c.column = 1;
         ++c.row;
     }
     CursorLook look = cursorLookOf(c);
-    bool inside = c.row >= 1 && c.row <= shownRows_ && c.column >= 1 && c.column <= pc::kColumns;
+    bool inside = c.row >= 1 && c.row <= shown_.rows() && c.column >= 1 && c.column <= pc::kColumns;
     if (!inside) look.visibility = 0;
     if (look.visibility != cursorVisibility_) {
         int before = cursorVisibility_;
@@ -319,7 +273,7 @@ void TerminalBackend::placeCursor() {
     if (look.visibility > 0 && look.style != cursorStyle_) {
         std::string shape = shapeSequence(look.style);
         if (!shape.empty()) {
-            writeAll(shape);
+            os::terminal::writeAll(shape);
             shapeSent_ = true;
         }
         cursorStyle_ = look.style;
@@ -350,12 +304,12 @@ void TerminalBackend::waitUntilFits() {
             napms(50);  // interrupted: do not spin
         }
     }
-    drawnValid_ = false;
+    shown_.forgetDrawn();
     clearok(curscr, TRUE);
 }
 
 void TerminalBackend::redrawAll() {
-    drawnValid_ = false;
+    shown_.forgetDrawn();
     clearok(curscr, TRUE);
     if (graphicsShown_) {
         waitUntilFits();
@@ -374,7 +328,7 @@ void TerminalBackend::presentGraphics(const pc::GraphicsScreen& screen) {
     pixels_ = bitmapOf(screen);
     if (!graphicsShown_) clearok(curscr, TRUE);
     graphicsShown_ = true;
-    drawnValid_ = false;
+    shown_.forgetDrawn();
     neededRows_ = 25;
     waitUntilFits();
     drawGraphics();
@@ -404,12 +358,11 @@ void TerminalBackend::drawBraille() {
 // The cell's pixels: from the window's size where the terminal tells it
 // (TIOCGWINSZ, which follows a resize), else from its answers at start-up.
 void TerminalBackend::cellPixels(int& width, int& height) const {
-    winsize ws{};
-    ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws);
+    const os::terminal::WindowSize ws = os::terminal::windowSize();
     width = height = 0;
-    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        width = ws.ws_xpixel / ws.ws_col;
-        height = ws.ws_ypixel / ws.ws_row;
+    if (ws.pixelWidth > 0 && ws.pixelHeight > 0 && ws.columns > 0 && ws.rows > 0) {
+        width = ws.pixelWidth / ws.columns;
+        height = ws.pixelHeight / ws.rows;
     } else if (answers_.cellWidth > 0 && answers_.cellHeight > 0) {
         width = answers_.cellWidth;
         height = answers_.cellHeight;
@@ -433,7 +386,7 @@ void TerminalBackend::drawSixel() {
     refresh();
     // Sixel display mode (DECSDM) draws the image from the top-left corner
     // without scrolling the screen, though it reaches the bottom row.
-    writeAll("\033[?80h\033[H" + sixelOf(frame) + "\033[?80l");
+    os::terminal::writeAll("\033[?80h\033[H" + sixelOf(frame) + "\033[?80l");
 }
 
 // ---- keys -------------------------------------------------------------
@@ -462,7 +415,7 @@ std::string TerminalBackend::readKey(bool wait) {
 
 // A terminal that is gone ends the program as a hang-up does.
 void TerminalBackend::endIfTerminalGone() {
-    if (!terminalGone()) return;
+    if (!os::terminal::gone()) return;
     restore(false);
     _exit(128 + SIGHUP);
 }
@@ -499,8 +452,8 @@ void TerminalBackend::writeFinalScreen() {
     const char* bold = capability("bold");
     const char* sgr0 = capability("sgr0");
     std::string out = "\r";
-    for (int r = 0; r < shownRows_; ++r) {
-        const pc::Cell* row = &shown_[size_t(r) * pc::kColumns];
+    for (int r = 0; r < shown_.rows(); ++r) {
+        const pc::Cell* row = &shown_.at(r + 1, 1);
         int end = pc::kColumns;
         while (end > 0 && isBlank(row[end - 1])) --end;
         int attr = 0x07;
@@ -518,10 +471,10 @@ void TerminalBackend::writeFinalScreen() {
             pc::appendUtf8(out, pc::kCp437ToUnicode[row[c].ch]);
         }
         if (attr != 0x07 && sgr0) out += sgr0;
-        bool last = r == shownRows_ - 1;
+        bool last = r == shown_.rows() - 1;
         if (!last || end > 0) out += "\r\n";
     }
-    writeAll(out);
+    os::terminal::writeAll(out);
 }
 
 }  // namespace hosts

@@ -28,6 +28,7 @@
 
 #include "pc/pc.h"
 #include "hosts/picture.h"
+#include "hosts/shown_text.h"
 #include "hosts/terminal/terminal_query.h"
 #include "os/settings.h"
 
@@ -87,11 +88,8 @@ private:
     int colours_ = 0;
     int neededRows_ = 25;
     // The text screen as last presented, and what the terminal shows of it.
-    std::vector<pc::Cell> shown_;
+    ShownText shown_;
     std::vector<pc::Cell> drawn_;
-    int shownRows_ = 25;
-    pc::Cursor shownCursor_;
-    bool drawnValid_ = false;
     bool graphicsShown_ = false;
     GraphicsPicture picture_;  // for symbols
     Bitmap pixels_;            // for sixel

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hosts/picture.h"
 
 namespace hosts {
 
@@ -111,6 +110,23 @@ TerminalAnswers readTerminalAnswers(std::string_view in, std::string& rest) {
         rest += in[i++];
     }
     return a;
+}
+
+bool deviceAttributesListSixel(std::string_view reply) {
+    size_t start = reply.find("[?");
+    if (start == std::string_view::npos) return false;
+    size_t end = reply.find('c', start);
+    if (end == std::string_view::npos) return false;
+    std::string_view params = reply.substr(start + 2, end - start - 2);
+    // The first parameter is the terminal's class; the attributes follow.
+    size_t pos = params.find(';');
+    while (pos != std::string_view::npos) {
+        size_t next = params.find(';', pos + 1);
+        std::string_view p = params.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1);
+        if (p == "4") return true;
+        pos = next;
+    }
+    return false;
 }
 
 }  // namespace hosts

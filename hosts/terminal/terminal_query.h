@@ -31,6 +31,10 @@ struct TerminalAnswers {
 // device attributes (CSI c).
 std::string terminalQueries(bool askCursorStyle);
 
+// True when a reply to the primary device attributes query (ESC [ c), such
+// as "\x1b[?62;4;22c", lists attribute 4: sixel graphics.
+bool deviceAttributesListSixel(std::string_view reply);
+
 // The answers found in `input`; everything else goes to `rest`, in order.
 // An escape sequence cut off at the end of the input is kept in `rest` too.
 TerminalAnswers readTerminalAnswers(std::string_view input, std::string& rest);

@@ -115,17 +115,17 @@ void ConsoleBackend::giveConsoleBack() {
 // buffer at its cursor: what the program showed last stays readable.
 void ConsoleBackend::writeFinalScreen() {
     if (!haveScreen_ || brailleShown_) return;
-    int last = shownRows_;
+    int last = shown_.rows();
     auto blankRow = [&](int r) {
         for (int c = 0; c < pc::kColumns; ++c)
-            if (shown_[size_t(r) * pc::kColumns + c].ch != ' ') return false;
+            if (shown_.at(r + 1, c + 1).ch != ' ') return false;
         return true;
     };
     while (last > 0 && blankRow(last - 1)) --last;
     std::wstring text;
     for (int r = 0; r < last; ++r) {
         std::wstring line;
-        for (int c = 0; c < pc::kColumns; ++c) line += wchar_t(pc::kCp437ToUnicode[shown_[size_t(r) * pc::kColumns + c].ch]);
+        for (int c = 0; c < pc::kColumns; ++c) line += wchar_t(pc::kCp437ToUnicode[shown_.at(r + 1, c + 1).ch]);
         while (!line.empty() && line.back() == L' ') line.pop_back();
         text += line + L"\r\n";
     }
@@ -154,7 +154,7 @@ void ConsoleBackend::fitBufferToWindow() {
 
 bool ConsoleBackend::fits() const {
     const Size w = windowSize();
-    return w.columns >= pc::kColumns && w.rows >= shownRows_;
+    return w.columns >= pc::kColumns && w.rows >= shown_.rows();
 }
 
 void ConsoleBackend::showSizeNotice() {
@@ -163,7 +163,7 @@ void ConsoleBackend::showSizeNotice() {
     DWORD n = 0;
     FillConsoleOutputCharacterW(screen_, L' ', cells, COORD{0, 0}, &n);
     FillConsoleOutputAttribute(screen_, 0x07, cells, COORD{0, 0}, &n);
-    const std::vector<std::string> lines = hosts::sizeNotice(w.columns, w.rows, shownRows_);
+    const std::vector<std::string> lines = hosts::sizeNotice(w.columns, w.rows, shown_.rows());
     for (size_t i = 0; i < lines.size() && int(i) < w.rows; ++i) {
         const std::wstring text = os::win32::widen(lines[i]);
         WriteConsoleOutputCharacterW(screen_, text.data(), DWORD(text.size()), COORD{0, SHORT(i)}, &n);
@@ -186,7 +186,7 @@ void ConsoleBackend::waitUntilFits() {
         }
         fitBufferToWindow();
     }
-    drawnValid_ = false;
+    shown_.forgetDrawn();
 }
 
 void ConsoleBackend::readEvents(bool wait, int timeoutMs) {
@@ -242,7 +242,7 @@ void ConsoleBackend::redrawIfResized() {
 void ConsoleBackend::drawRow(int row) {
     CHAR_INFO cells[pc::kColumns];
     for (int c = 0; c < pc::kColumns; ++c) {
-        const pc::Cell& cell = shown_[size_t(row - 1) * pc::kColumns + c];
+        const pc::Cell& cell = shown_.at(row, c + 1);
         cells[c].Char.UnicodeChar = wchar_t(pc::kCp437ToUnicode[cell.ch]);
         cells[c].Attributes = cell.attr;  // the PC attribute byte is the console's
     }
@@ -251,16 +251,16 @@ void ConsoleBackend::drawRow(int row) {
 }
 
 void ConsoleBackend::placeCursor() {
-    const pc::Cursor& c = shownCursor_;
-    const bool inside = c.row >= 1 && c.row <= shownRows_ && c.column >= 1 && c.column <= pc::kColumns;
+    const pc::Cursor& c = shown_.cursor();
+    const bool inside = shown_.cursorInside();
     CONSOLE_CURSOR_INFO info{DWORD(cursorSizePercent(c)), BOOL(c.visible && inside)};
     SetConsoleCursorInfo(screen_, &info);
     if (inside) SetConsoleCursorPosition(screen_, COORD{SHORT(c.column - 1), SHORT(c.row - 1)});
 }
 
 void ConsoleBackend::drawAllRows() {
-    for (int r = 1; r <= shownRows_; ++r) drawRow(r);
-    drawnValid_ = true;
+    for (int r = 1; r <= shown_.rows(); ++r) drawRow(r);
+    shown_.setDrawn();
 }
 
 void ConsoleBackend::presentText(const pc::TextScreen& screen) {
@@ -268,25 +268,13 @@ void ConsoleBackend::presentText(const pc::TextScreen& screen) {
     if (window_ || brailleShown_) {
         window_.reset();  // the diagrams ended
         brailleShown_ = false;
-        drawnValid_ = false;
+        shown_.forgetDrawn();
     }
-    const int rows = screen.rows();
-    if (rows != shownRows_ || shown_.empty()) drawnValid_ = false;
-    shownRows_ = rows;
-    shown_.resize(size_t(rows) * pc::kColumns);
-    // The rows the screen marks damaged, or all of them when the console's
-    // cells are not ours to trust (the first screen, the diagrams, a resize).
-    std::vector<int> damaged;
-    for (int r = 1; r <= rows; ++r) {
-        if (drawnValid_ && !screen.rowDamaged(r)) continue;
-        for (int c = 1; c <= pc::kColumns; ++c) shown_[size_t(r - 1) * pc::kColumns + (c - 1)] = screen.at(r, c);
-        damaged.push_back(r);
-    }
-    shownCursor_ = screen.cursor();
+    const std::vector<int> damaged = shown_.take(screen);
     haveScreen_ = true;
-    const bool wasValid = drawnValid_;
-    waitUntilFits();  // clears drawnValid_ when the notice covered the screen
-    if (!wasValid || !drawnValid_) {
+    const bool wasValid = shown_.drawn();
+    waitUntilFits();  // forgets the drawn cells when the notice covered the screen
+    if (!wasValid || !shown_.drawn()) {
         drawAllRows();
     } else {
         for (int r : damaged) drawRow(r);
@@ -309,7 +297,7 @@ void ConsoleBackend::presentGraphics(const pc::GraphicsScreen& screen) {
     }
     picture_ = pictureOf(screen);
     brailleShown_ = true;
-    drawnValid_ = false;
+    shown_.forgetDrawn();
     drawBraille();
 }
 

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "hosts/picture.h"
+#include "hosts/shown_text.h"
 #include "pc/pc.h"
 #include "os/settings.h"
 
@@ -100,11 +101,8 @@ private:
     std::atomic<bool> open_{false};
     bool resized_ = false;
 
-    std::vector<pc::Cell> shown_;  // the text screen as last presented
-    int shownRows_ = 25;
-    pc::Cursor shownCursor_;
+    ShownText shown_;  // the text screen as last presented
     bool haveScreen_ = false;
-    bool drawnValid_ = false;  // the console shows shown_ (else every row is drawn)
 
     std::deque<std::string> keys_;
     PixelsShown pixels_ = PixelsShown::Window;

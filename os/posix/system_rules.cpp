@@ -1,0 +1,22 @@
+#include "os/system_rules.h"
+
+namespace os {
+
+std::string_view pathSeparators() { return "/"; }
+
+std::string fileNameKey(std::string name) { return name; }
+
+const char* defaultPrinterFile() { return "LPT1.PRN"; }
+
+// lp and lpstat are CUPS's, asked through a POSIX shell.
+bool printCommandIsDefault(Os& os, const Settings& settings) {
+    if (!os.programOnPath("lp")) return false;
+    if (settings.lpDestination || settings.printerName) return true;
+    if (!os.programOnPath("lpstat")) return false;
+    // The answer is matched as text: asked in the C locale so that a
+    // translated lpstat still names its default destination in these words.
+    CommandResult r = os.runCommand("LC_ALL=C lpstat -d", "", 5);
+    return r.exitStatus == 0 && r.output.find("system default destination:") != std::string::npos;
+}
+
+}  // namespace os

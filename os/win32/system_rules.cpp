@@ -1,0 +1,18 @@
+#include "os/system_rules.h"
+
+#include <cctype>
+
+namespace os {
+
+std::string_view pathSeparators() { return "/\\"; }
+
+std::string fileNameKey(std::string name) {
+    for (char& c : name) c = c == '\\' ? '/' : char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+const char* defaultPrinterFile() { return "BEAMROLL.PRN"; }
+
+bool printCommandIsDefault(Os&, const Settings&) { return false; }
+
+}  // namespace os
