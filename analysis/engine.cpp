@@ -91,11 +91,14 @@ void foldReactions(const PositionTable& positions, int16_t spanCount, SpanResult
 
 }  // namespace
 
-AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, SpanResults& spans, Envelopes& env,
-                        GridState& grid, ProgressObserver& observer, const EngineOptions& options) {
-    const bool moving = bridge.positionCode == 0;
+AnalysisOutcome analyze(const bridge::BridgeData& input, int16_t coprocessorType, SpanResults& spans,
+                        Envelopes& env, GridState& grid, ProgressObserver& observer, const EngineOptions& options) {
+    const bool moving = input.positionCode == 0;
     observer.analysisStart(moving);
-    if (!countsInRange(bridge)) return AnalysisOutcome::GridTooLong;
+    grid.analysed = input;
+    if (!countsInRange(input)) return AnalysisOutcome::GridTooLong;
+    // The bridge as analysed, from here on.
+    bridge::BridgeData& bridge = grid.analysed;
     snapGeometry(bridge);
     grid.vehicleLocation = 0;
     if (!computeGrid(bridge, grid)) return AnalysisOutcome::GridTooLong;
@@ -173,8 +176,8 @@ AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType, Spa
         reportProgress(positions, range, moving, false, nullptr, observer);
     }
 
-    // What the caller's train looks like after the reference's reversal for
-    // pass 2 and its undoing (not undone for a single axle).
+    // The train as analysed, after the reference's reversal for pass 2 and
+    // its undoing (not undone for a single axle).
     if (range.lastPass == 2) {
         reverseVehicle(bridge);
         if (bridge.axleCount != 1) reverseVehicle(bridge);

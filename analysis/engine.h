@@ -70,17 +70,16 @@ struct EngineOptions {
     CoincidentValues* coincident = nullptr;
 };
 
-// Runs one analysis on prepared input: snaps bridge.spanEnd and bridge.axleOffset in place,
-// fills grid, spans (supportMoment/reaction/maxReaction/maxReactionLocation) and env.
-// The engine reverses a working copy of the train for pass 2. The caller's
-// train comes back as the analysis has always left it: snapped, and after a
-// facing-left pass re-referenced to its first axle (the reversal undone by a
-// second one; a single axle keeps the offset 0 of its reversal).
+// Runs one analysis on prepared input, which it leaves as it is: fills grid
+// (with the bridge as analysed: its geometry snapped to the grid, the train
+// as the passes left it), spans (supportMoment/reaction/maxReaction/
+// maxReactionLocation) and env. The engine reverses a working copy of the
+// train for pass 2.
 // env and the reaction envelope must be zero on entry (program start or resetResults).
 // GridTooLong is also returned, without computing, for input the grid cannot hold
 // (a support beyond station 1267, a span shorter than 0.5 after snapping, a
 // span or axle count out of range).
-AnalysisOutcome analyze(bridge::BridgeData& bridge, int16_t coprocessorType,
+AnalysisOutcome analyze(const bridge::BridgeData& bridge, int16_t coprocessorType,
                         SpanResults& spans, Envelopes& env, GridState& grid,
                         ProgressObserver& observer, const EngineOptions& options = {});
 

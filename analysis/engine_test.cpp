@@ -32,7 +32,8 @@ struct Session {
     }
     AnalysisOutcome run(bridge::BridgeData input, int16_t coprocessorType, ProgressObserver& observer) {
         bridge = std::move(input);
-        return analyze(bridge, coprocessorType, spans, env, grid, observer);
+        const bridge::BridgeData& prepared = bridge;  // read-only to the engine
+        return analyze(prepared, coprocessorType, spans, env, grid, observer);
     }
     void reset() { resetResults(bridge.spanCount, grid, spans, env); }
 
@@ -135,14 +136,19 @@ TEST(Analyze, LargestGridIsAnalysedAndALongerOneRefused) {
     EXPECT_TRUE(allZero(s.env));
 }
 
-TEST(Analyze, SpanEndsAreSnappedInPlace) {
+TEST(Analyze, TheBridgeAsAnalysedIsSnappedAndTheInputStaysAsEntered) {
     Session s;
-    ASSERT_EQ(s.run(makeBridge({10.3f, 10.3f}, {{0, 10}, {4.3f, 10}})), AnalysisOutcome::Completed);
-    EXPECT_EQ(s.bridge.spanEnd[1], 10.0f);
-    EXPECT_EQ(s.bridge.spanEnd[2], 20.5f);
-    EXPECT_EQ(s.bridge.axleOffset[2], 4.0f);  // snapped, and the entered order restored
-    EXPECT_EQ(s.bridge.axleLoad[1], 10.0f);
+    const bridge::BridgeData input = makeBridge({10.3f, 10.3f}, {{0, 10}, {4.3f, 10}});
+    ASSERT_EQ(s.run(input), AnalysisOutcome::Completed);
+    const bridge::BridgeData& analysed = s.grid.analysed;
+    EXPECT_EQ(analysed.spanEnd[1], 10.0f);
+    EXPECT_EQ(analysed.spanEnd[2], 20.5f);
+    EXPECT_EQ(analysed.axleOffset[2], 4.0f);  // snapped, and the entered order restored
+    EXPECT_EQ(analysed.axleLoad[1], 10.0f);
     EXPECT_EQ(s.grid.lastStation, 41);
+    EXPECT_EQ(s.bridge.spanEnd, input.spanEnd);
+    EXPECT_EQ(s.bridge.axleOffset, input.axleOffset);
+    EXPECT_EQ(s.bridge.axleLoad, input.axleLoad);
 }
 
 // Records the hook calls of one analysis.
@@ -239,7 +245,8 @@ TEST(Analyze, OneAxleFacingLeftKeepsItsReversedOffset) {
     standAt(bridge, 10, true);
     Session s;
     ASSERT_EQ(s.run(bridge), AnalysisOutcome::Completed);
-    EXPECT_EQ(s.bridge.axleOffset[1], 0);
+    EXPECT_EQ(s.grid.analysed.axleOffset[1], 0);
+    EXPECT_EQ(s.bridge.axleOffset[1], 3);  // the input as entered
 }
 
 TEST(Analyze, ImpactOnAnInteriorSupportTakesTheLargerFactor) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 
+#include "bridge/bridgedata.h"
 #include "bridge/grid.h"
 
 namespace analysis {
@@ -61,13 +62,18 @@ struct SpanResults {
     std::array<float, 12> maxReactionLocation{};
 };
 
-// Grid values of the last analysis.
+// Grid values of the last analysis, and the bridge as it analysed it.
 struct GridState {
     float bridgeLength = 0;
     int16_t lastStation = 0;  // N
     float vehicleLength = 0;
     int16_t lastStep = 0;
     float vehicleLocation = 0;  // of the last evaluated position (a stationary vehicle's)
+    // The prepared input as analysed: supports and axle offsets snapped to
+    // the grid, and the train as the passes left it (after a facing-left
+    // pass re-referenced to its first axle; a single axle keeps the offset
+    // 0 of its reversal). The report and the diagrams read this.
+    bridge::BridgeData analysed;
 };
 
 }  // namespace analysis

@@ -111,9 +111,11 @@ void expectSame(const Outcome& ref, const Outcome& fast, const std::string& what
     EXPECT_TRUE(sameBytes(ref.grid.vehicleLength, fast.grid.vehicleLength));
     EXPECT_EQ(ref.grid.lastStep, fast.grid.lastStep);
     EXPECT_TRUE(sameBytes(ref.grid.vehicleLocation, fast.grid.vehicleLocation));
-    EXPECT_TRUE(sameBytes(ref.bridge.spanEnd, fast.bridge.spanEnd));
-    EXPECT_TRUE(sameBytes(ref.bridge.axleOffset, fast.bridge.axleOffset));
-    EXPECT_TRUE(sameBytes(ref.bridge.axleLoad, fast.bridge.axleLoad));
+    // The reference snaps and turns its input in place; the engine leaves
+    // its input alone and gives the bridge as analysed in the grid.
+    EXPECT_TRUE(sameBytes(ref.bridge.spanEnd, fast.grid.analysed.spanEnd));
+    EXPECT_TRUE(sameBytes(ref.bridge.axleOffset, fast.grid.analysed.axleOffset));
+    EXPECT_TRUE(sameBytes(ref.bridge.axleLoad, fast.grid.analysed.axleLoad));
     EXPECT_EQ(ref.calls.size(), fast.calls.size());
     for (size_t i = 0; i < std::min(ref.calls.size(), fast.calls.size()); ++i)
         if (ref.calls[i] != fast.calls[i]) {

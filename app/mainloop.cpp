@@ -41,9 +41,9 @@ PassOutcome runCase(program::Program& p) {
         p.con.waitAnyKey();
         return PassOutcome::NextCase;
     }
-    report::reportResults(p.con, p.os, p.settings, {p.bridge, p.spans, p.env, p.grid}, p.timing);
-    diagrams::showDiagrams(p.con, p.start.displaySetup, p.start.herculesDriverPresent != 0, p.bridge, p.env,
-                           p.grid);
+    report::reportResults(p.con, p.os, p.settings, {p.grid.analysed, p.spans, p.env, p.grid}, p.timing);
+    diagrams::showDiagrams(p.con, p.start.displaySetup, p.start.herculesDriverPresent != 0, p.grid.analysed,
+                           p.env, p.grid);
     analysis::resetResults(p.bridge.spanCount, p.grid, p.spans, p.env);
     return PassOutcome::NextCase;
 }

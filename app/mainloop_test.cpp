@@ -83,7 +83,7 @@ TEST_F(MainLoop, ACaseFromMenuToMenu) {
     EXPECT_EQ(p.grid.lastStation, 80);
     EXPECT_EQ(p.form.fieldTable[1].value, "40   ");
     EXPECT_TRUE(resultsAreZero());
-    EXPECT_EQ(p.timing.reportFileName, "NUL           ");
+    EXPECT_EQ(p.bridge.outputFileName, "NUL           ");
 }
 
 TEST_F(MainLoop, OffTheBridgeReturnsToTheMenuAfterAnyKey) {

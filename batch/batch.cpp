@@ -237,11 +237,11 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
                     : "the bridge is longer than " + bridge::longestBridgeText() + " ft";
         return kRefused;
     }
-    const report::ReportInputs inputs{p.bridge, p.spans, p.env, p.grid};
+    const report::ReportInputs inputs{p.grid.analysed, p.spans, p.env, p.grid};
     const std::string reportBytes = report::writeReport(p.con, inputs, p.timing);
     const std::vector<MathsFault> found = faults.faults();
     if (record) *record = recordOf(inputs, found);
-    int code = writeOutputs(os, outputsOf(o, p.bridge), {p.bridge, p.grid, p.env, p.spans, reportBytes, found, coincident.get()}, p.con,
+    int code = writeOutputs(os, outputsOf(o, p.bridge), {p.grid.analysed, p.grid, p.env, p.spans, reportBytes, found, coincident.get()}, p.con,
                             p.start.displaySetup, error);
     if (code != kDone || found.empty()) return code;
     error = faultMessage(found);

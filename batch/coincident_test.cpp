@@ -87,6 +87,7 @@ void analyzeWithCoincident(bridge::BridgeData& b, int16_t coprocessorType, Coinc
     options.coincident = &run.coincident;
     ASSERT_EQ(analysis::analyze(b, coprocessorType, run.spans, run.env, run.grid, none, options),
               analysis::AnalysisOutcome::Completed);
+    b = run.grid.analysed;  // the brute force works on the geometry the engine used
 }
 
 // For each station: the position of the largest moment (and of the largest

@@ -32,6 +32,7 @@ struct Case {
         analysis::ProgressObserver quiet;
         auto outcome = analysis::analyze(bridge, 387, spans, *env, grid, quiet);
         EXPECT_EQ(outcome, analysis::AnalysisOutcome::Completed);
+        bridge = grid.analysed;  // the diagrams draw the bridge as analysed
     }
     // Results filled by hand: n stations, every value 0 unless set.
     explicit Case(int lastStation) { grid.lastStation = int16_t(lastStation); bridge.spanCount = 1; }

@@ -179,13 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(outcome == analysis::AnalysisOutcome::Completed, "a moving vehicle on a 50 ft bridge is analysed");
     checkResults(bridge, spans, env, grid);
 
-    analysis::Timing timing;
+    progress::Timing timing;
     timing.reportDate = "03-14-2024";
     timing.reportTime = "09:26";
     timing.elapsedMinutes = 1;
-    timing.reportFileName = bridge.outputFileName;
     console::Console con(hp.pc);
-    report::ReportInputs inputs{bridge, spans, env, grid};
+    report::ReportInputs inputs{grid.analysed, spans, env, grid};
     checkReport(report::writeReport(con, inputs, timing), !hasControlCharacter(bridge.vehicleName));
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "analysis/engine.h"
 #include "analysis/envelopes.h"
-#include "analysis/timing.h"
+#include "progress/timing.h"
 #include "bridge/bridgedata.h"
 #include "console/console.h"
 #include "entry/fields.h"
@@ -31,7 +31,7 @@ struct Program {
     analysis::SpanResults spans;
     analysis::Envelopes env;
     analysis::GridState grid;
-    analysis::Timing timing;
+    progress::Timing timing;
     analysis::EngineOptions engine;  // from the settings (BEAMROLL_THREADS)
 };
 

@@ -141,27 +141,26 @@ const std::array<FaultLine, 5>& faultLines() {
     return lines;
 }
 
-AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType, os::Clock& clock,
+AnalysisOutcome runTimedAnalysis(const bridge::BridgeData& bridge, int16_t coprocessorType, os::Clock& clock,
                                  analysis::SpanResults& spans, analysis::Envelopes& env, analysis::GridState& grid,
-                                 analysis::Timing& timing, analysis::ProgressObserver& observer,
+                                 progress::Timing& timing, analysis::ProgressObserver& observer,
                                  const analysis::EngineOptions& options) {
     // Filled whole on completion: a run that stops keeps the last analysis's timing.
-    analysis::Timing t = timing;
+    progress::Timing t = timing;
     t.startTime = float(clock.secondsSinceMidnight());
     AnalysisOutcome outcome = analysis::analyze(bridge, coprocessorType, spans, env, grid, observer, options);
     if (outcome != AnalysisOutcome::Completed) return outcome;
     t.endTime = float(clock.secondsSinceMidnight());
     t.reportDate = clock.dateText();
     t.reportTime = clock.timeText().substr(0, 5);
-    t.reportFileName = bridge.outputFileName;
     t.elapsedMinutes = elapsedMinutesBetween(t.startTime, t.endTime);
     timing = t;
     return outcome;
 }
 
-AnalysisOutcome runAnalysis(console::Console& con, os::Clock& clock, bridge::BridgeData& bridge,
+AnalysisOutcome runAnalysis(console::Console& con, os::Clock& clock, const bridge::BridgeData& bridge,
                             int16_t coprocessorType, analysis::SpanResults& spans, analysis::Envelopes& env,
-                            analysis::GridState& grid, analysis::Timing& timing,
+                            analysis::GridState& grid, progress::Timing& timing,
                             const analysis::EngineOptions& options) {
     ProgressDisplay display(con, clock, coprocessorType);
     AnalysisOutcome outcome =

@@ -17,7 +17,7 @@
 
 #include "analysis/engine.h"
 #include "analysis/envelopes.h"
-#include "analysis/timing.h"
+#include "progress/timing.h"
 #include "bridge/bridgedata.h"
 #include "console/console.h"
 #include "os/clock.h"
@@ -25,20 +25,20 @@
 namespace progress {
 
 // The engine run with its timing; the observer sees the engine's hook points.
-analysis::AnalysisOutcome runTimedAnalysis(bridge::BridgeData& bridge, int16_t coprocessorType,
+analysis::AnalysisOutcome runTimedAnalysis(const bridge::BridgeData& bridge, int16_t coprocessorType,
                                            os::Clock& clock, analysis::SpanResults& spans,
                                            analysis::Envelopes& env, analysis::GridState& grid,
-                                           analysis::Timing& timing, analysis::ProgressObserver& observer,
+                                           progress::Timing& timing, analysis::ProgressObserver& observer,
                                            const analysis::EngineOptions& options = {});
 
 // The main loop's analysis step: the progress screen and the timed run.
 // OffTheBridge: the off-the-bridge notice has been shown; the caller flushes
 // the keys and waits for any key. GridTooLong: a notice that the bridge is
 // too long has been shown; the caller waits for a key.
-analysis::AnalysisOutcome runAnalysis(console::Console& con, os::Clock& clock, bridge::BridgeData& bridge,
+analysis::AnalysisOutcome runAnalysis(console::Console& con, os::Clock& clock, const bridge::BridgeData& bridge,
                                       int16_t coprocessorType, analysis::SpanResults& spans,
                                       analysis::Envelopes& env, analysis::GridState& grid,
-                                      analysis::Timing& timing, const analysis::EngineOptions& options = {});
+                                      progress::Timing& timing, const analysis::EngineOptions& options = {});
 
 // Analysis time in whole minutes: (end - start)/60, plus 1440 when the clock
 // passed midnight, then CINT(x + 0.5), and at least 1, so any run shorter than

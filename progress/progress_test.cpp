@@ -15,7 +15,7 @@ using analysis::AnalysisOutcome;
 using analysis::Envelopes;
 using analysis::GridState;
 using analysis::SpanResults;
-using analysis::Timing;
+using progress::Timing;
 
 constexpr uint8_t kReverse = 0x70;  // black on white
 constexpr uint8_t kNormal = 0x07;   // white on black
@@ -137,15 +137,13 @@ TEST_F(ProgressTest, SingleAxleMovingRunsOnePass) {
 TEST_F(ProgressTest, TimingAndReportValues) {
     auto b = hs20TwoSpans();
     h.clock.seconds = 13 * 3600 + 45 * 60 + 30.4;
-    h.clock.date = "03-14-1989";
-    r.timing.reportFileName = "lpt1:";  // left over from the last printed copy
+    h.clock.date = "03-14-1989";  // left over from the last printed copy
     ASSERT_EQ(run(b, 387), AnalysisOutcome::Completed);
     EXPECT_FLOAT_EQ(r.timing.startTime, 13 * 3600 + 45 * 60 + 30.4f);
     EXPECT_FLOAT_EQ(r.timing.endTime, 13 * 3600 + 45 * 60 + 30.4f);
     EXPECT_EQ(r.timing.elapsedMinutes, 1);  // no time on the clock: still "less than 1 minute"
     EXPECT_EQ(r.timing.reportDate, "03-14-1989");
     EXPECT_EQ(r.timing.reportTime, "13:45");
-    EXPECT_EQ(r.timing.reportFileName, "CASE1.OUT     ");
 }
 
 // A clock that gives the analysis's start and end readings in turn.

@@ -36,7 +36,7 @@ struct CaseRun {
     analysis::SpanResults spans;
     analysis::Envelopes env;
     analysis::GridState grid;
-    analysis::Timing timing;
+    progress::Timing timing;
     std::string bytes;
 };
 
@@ -50,10 +50,9 @@ CaseRun runCase(bridge::BridgeData bridge, const std::string& fileName) {
     r.timing.reportDate = "03-14-2024";
     r.timing.reportTime = "09:26";
     r.timing.elapsedMinutes = 1;
-    r.timing.reportFileName = r.bridge.outputFileName;
     pc::HeadlessPc h;
     console::Console con(h.pc);
-    r.bytes = writeReport(con, {r.bridge, r.spans, r.env, r.grid}, r.timing);
+    r.bytes = writeReport(con, {r.grid.analysed, r.spans, r.env, r.grid}, r.timing);
     return r;
 }
 
@@ -298,7 +297,7 @@ void compareWithGolden(const CaseRun& r, const std::string& name) {
 
 void checkWholeCase(const CaseRun& r, const std::string& golden, bool withDeflection) {
     auto lines = splitLines(r.bytes);
-    Reference ref{r.bridge, r.grid, Beam::from(r.bridge)};
+    Reference ref{r.grid.analysed, r.grid, Beam::from(r.grid.analysed)};
     checkLayout(r, lines);
     auto rows = stationRows(lines);
     checkStations(ref, rows, withDeflection);

@@ -71,7 +71,7 @@ void putErrorLine(Console& con, const std::string& text) {
     }
 }
 
-void writeReportFile(Console& con, os::Os& os, const ReportInputs& in, const analysis::Timing& timing,
+void writeReportFile(Console& con, os::Os& os, const ReportInputs& in, const progress::Timing& timing,
                      const std::string& typedName) {
     std::string bytes = writeReport(con, in, timing);
     os::Status saved = saveReportFile(os, reportFilePath(typedName), bytes);
@@ -80,9 +80,8 @@ void writeReportFile(Console& con, os::Os& os, const ReportInputs& in, const ana
     putErrorLine(con, "  Report file " + std::string(withoutTrailingBlanks(typedName)) + " was not written: " + saved.message);
 }
 
-void printCopy(Console& con, os::Os& os, const ReportInputs& in, analysis::Timing& timing,
+void printCopy(Console& con, os::Os& os, const ReportInputs& in, const progress::Timing& timing,
                const os::PrinterTarget& printer) {
-    timing.reportFileName = "lpt1:";
     std::string bytes = writeReport(con, in, timing);
     os::PrintResult printed = os::sendToPrinter(os, printer, bytes);
     if (printed.ok) {
@@ -113,9 +112,9 @@ namespace {
 
 // The printer is looked up only when a copy is asked for: the default needs a
 // question to the print system.
-void runSequence(Console& con, os::Os& os, const ReportInputs& in, analysis::Timing& timing,
+void runSequence(Console& con, os::Os& os, const ReportInputs& in, const progress::Timing& timing,
                  const os::PrinterTarget* printer, const os::Settings* settings) {
-    const std::string typedName = timing.reportFileName;
+    const std::string& typedName = in.bridge.outputFileName;
     if (!isNoFileName(typedName)) writeReportFile(con, os, in, timing, typedName);
     showSummary(con, in, timing);
     con.putText("", true);
@@ -127,12 +126,12 @@ void runSequence(Console& con, os::Os& os, const ReportInputs& in, analysis::Tim
 }  // namespace
 
 void reportResults(Console& con, os::Os& os, const os::Settings& settings, const ReportInputs& in,
-                   analysis::Timing& timing) {
+                   const progress::Timing& timing) {
     runSequence(con, os, in, timing, nullptr, &settings);
 }
 
 void reportResults(Console& con, os::Os& os, const os::PrinterTarget& printer, const ReportInputs& in,
-                   analysis::Timing& timing) {
+                   const progress::Timing& timing) {
     runSequence(con, os, in, timing, &printer, nullptr);
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/timing.h"
+#include "progress/timing.h"
 #include "console/console.h"
 #include "os/os.h"
 #include "os/printer.h"
@@ -36,9 +36,9 @@ os::Status saveReportFile(os::Os& os, const std::string& path, std::string_view 
 // The whole sequence; the printer is the one the settings name, looked up
 // only when a copy is asked for (the default asks the print system).
 void reportResults(console::Console& con, os::Os& os, const os::Settings& settings,
-                   const ReportInputs& in, analysis::Timing& timing);
+                   const ReportInputs& in, const progress::Timing& timing);
 // The same with the printer given.
 void reportResults(console::Console& con, os::Os& os, const os::PrinterTarget& printer,
-                   const ReportInputs& in, analysis::Timing& timing);
+                   const ReportInputs& in, const progress::Timing& timing);
 
 }  // namespace report

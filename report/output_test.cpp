@@ -131,7 +131,6 @@ const os::PrinterTarget kLpt1{os::PrinterTarget::Kind::File, "LPT1.PRN"};
 TEST(ReportResults, FileThenSummaryThenQuestionAnsweredNo) {
     Case c = makeCase({0, 40});
     c.bridge.outputFileName = "C:CASE1.OUT   ";
-    c.timing.reportFileName = c.bridge.outputFileName;
     Sequence s;
     s.h.backend.press("n");
     reportResults(s.con, s.h.os, kLpt1, c.inputs(), c.timing);
@@ -143,7 +142,6 @@ TEST(ReportResults, FileThenSummaryThenQuestionAnsweredNo) {
     ASSERT_GT(took, 0);
     EXPECT_EQ(question, took + 10);  // 7 summary lines and 1 row, an empty line, the question
     EXPECT_EQ(s.h.pc.text().cursor().row, question + 1);
-    EXPECT_EQ(c.timing.reportFileName, "C:CASE1.OUT   ");
 }
 
 TEST(ReportResults, YesPrintsTheReportOnceIdenticalToTheFile) {
@@ -159,15 +157,19 @@ TEST(ReportResults, YesPrintsTheReportOnceIdenticalToTheFile) {
     ASSERT_FALSE(file.empty());
     EXPECT_TRUE(s.h.os.contents("LPT1.PRN") == file);
     EXPECT_EQ(s.h.countSounds("bell"), 1);
-    EXPECT_EQ(c.timing.reportFileName, "lpt1:");
     EXPECT_GT(screenRowStarting(s.h, "  The printed copy went to LPT1.PRN."), 0);
     EXPECT_TRUE(s.h.backend.keys.empty());
+    // The printed copy leaves the report's name as it was: the next report
+    // replaces the same file.
+    s.h.os.addFile("CASE1.OUT", "old");
+    s.h.backend.press("n");
+    reportResults(s.con, s.h.os, kLpt1, c.inputs(), c.timing);
+    EXPECT_TRUE(s.h.os.contents("CASE1.OUT") == file);
 }
 
 TEST(ReportResults, NulWritesNoFileButStillPrints) {
     Case c = makeCase({0, 30});
     c.bridge.outputFileName = "NUL           ";
-    c.timing.reportFileName = c.bridge.outputFileName;
     Sequence s;
     s.h.backend.press("y");
     reportResults(s.con, s.h.os, kLpt1, c.inputs(), c.timing);
@@ -179,7 +181,6 @@ TEST(ReportResults, NulWritesNoFileButStillPrints) {
 TEST(ReportResults, FailuresAreShownAndTheSequenceGoesOn) {
     Case c = makeCase({0, 30});
     c.bridge.outputFileName = "RUNS          ";
-    c.timing.reportFileName = c.bridge.outputFileName;
     Sequence s;
     s.h.os.addDirectory("RUNS");
     s.h.backend.press("y");
@@ -230,7 +231,6 @@ TEST(ReportResults, LongMessagesBreakBetweenWords) {
         SCOPED_TRACE(r.what);
         Case c = makeCase({0, 30});
         c.bridge.outputFileName = "NUL           ";
-        c.timing.reportFileName = c.bridge.outputFileName;
         Sequence s;
         s.h.backend.press("y");
         reportResults(s.con, s.h.os, os::PrinterTarget{os::PrinterTarget::Kind::File, r.printer},

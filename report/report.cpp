@@ -18,7 +18,7 @@ constexpr int kAxlesPerLine = 5;
 void putSpacer(Console& con) { con.putText(" ", true); }
 
 
-void putTitleBlock(Console& con, const BridgeData& b, const analysis::Timing& timing) {
+void putTitleBlock(Console& con, const BridgeData& b, const progress::Timing& timing) {
     con.putSpaces(38);
     con.putText("________tm", true);
     con.putSpaces(19);
@@ -105,7 +105,7 @@ int spanOfStation(const BridgeData& b, int station) {
     return b.spanCount;
 }
 
-std::string writeReport(Console& con, const ReportInputs& in, const analysis::Timing& timing) {
+std::string writeReport(Console& con, const ReportInputs& in, const progress::Timing& timing) {
     std::string bytes;
     con.openChannel(bytes);
     putTitleBlock(con, in.bridge, timing);
@@ -119,7 +119,7 @@ std::string writeReport(Console& con, const ReportInputs& in, const analysis::Ti
     return bytes;
 }
 
-void showSummary(Console& con, const ReportInputs& in, const analysis::Timing& timing) {
+void showSummary(Console& con, const ReportInputs& in, const progress::Timing& timing) {
     con.putText("", true);
     con.putMasked("  Bridge analysis took less than #### minute(s).", timing.elapsedMinutes, true);
     con.putText("", true);

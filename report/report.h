@@ -13,25 +13,25 @@
 #include <vector>
 
 #include "analysis/envelopes.h"
-#include "analysis/timing.h"
+#include "progress/timing.h"
 #include "console/console.h"
 #include "bridge/bridgedata.h"
 
 namespace report {
 
 struct ReportInputs {
-    const bridge::BridgeData& bridge;
+    const bridge::BridgeData& bridge;  // as analysed (GridState::analysed)
     const analysis::SpanResults& spans;
     const analysis::Envelopes& env;
     const analysis::GridState& grid;
 };
 
 // The whole report through the console's output channel, as bytes.
-std::string writeReport(console::Console& con, const ReportInputs& in, const analysis::Timing& timing);
+std::string writeReport(console::Console& con, const ReportInputs& in, const progress::Timing& timing);
 
 // The summary on the screen from the cursor line on; ends at the start of the
 // line after the last summary row.
-void showSummary(console::Console& con, const ReportInputs& in, const analysis::Timing& timing);
+void showSummary(console::Console& con, const ReportInputs& in, const progress::Timing& timing);
 
 // One row of the summary per span: the span's largest values by the summary
 // walk (the values at an interior support count for both spans), shear and

@@ -74,7 +74,7 @@ void putStationRow(Console& con, const ReportInputs& in, int i) {
     con.putMasked(" #####.#", printedDeflection(b, j, env.maxDeflection(i)), true);
 }
 
-void putPageHead(Console& con, const ReportInputs& in, const analysis::Timing& timing) {
+void putPageHead(Console& con, const ReportInputs& in, const progress::Timing& timing) {
     con.putText(kFormFeed, true);
     con.putSpaces(38);
     con.putText("________tm", true);
@@ -108,14 +108,14 @@ std::string productTitle(std::string_view what) {
     return std::string(what) + " by BEAMROLL  v" + beamroll::kVersion + "  ";
 }
 
-void putDatedTitle(Console& con, std::string_view title, const analysis::Timing& timing) {
+void putDatedTitle(Console& con, std::string_view title, const progress::Timing& timing) {
     con.putText(title);
     con.putText(timing.reportDate);
     con.putText("   ");
     con.putText(timing.reportTime, true);
 }
 
-void putSummaryTitle(Console& con, const analysis::Timing& timing) {
+void putSummaryTitle(Console& con, const progress::Timing& timing) {
     con.putSpaces(24);
     con.putText("________tm", true);
     putDatedTitle(con, "    " + productTitle("Summary Analysis"), timing);
@@ -132,7 +132,7 @@ void putSummaryRows(Console& con, const ReportInputs& in) {
     for (const SpanSummary& row : summaryRows(in)) putSummaryRow(con, row);
 }
 
-void putSummarySection(Console& con, const ReportInputs& in, const analysis::Timing& timing) {
+void putSummarySection(Console& con, const ReportInputs& in, const progress::Timing& timing) {
     putSummaryTitle(con, timing);
     putSpacer(con);
     putSummaryColumnHeads(con);
@@ -141,7 +141,7 @@ void putSummarySection(Console& con, const ReportInputs& in, const analysis::Tim
     putSpacer(con);
 }
 
-void putDetailPages(Console& con, const ReportInputs& in, const analysis::Timing& timing) {
+void putDetailPages(Console& con, const ReportInputs& in, const progress::Timing& timing) {
     int last = in.grid.lastStation;
     for (int first = 0; first <= last; first += kRowsPerPage) {
         putPageHead(con, in, timing);

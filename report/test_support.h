@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/envelopes.h"
-#include "analysis/timing.h"
+#include "progress/timing.h"
 #include "bridge/bridgedata.h"
 #include "report/report.h"
 
@@ -18,7 +18,7 @@ struct Case {
     analysis::SpanResults spans;
     analysis::Envelopes env;
     analysis::GridState grid;
-    analysis::Timing timing;
+    progress::Timing timing;
     ReportInputs inputs() const { return {bridge, spans, env, grid}; }
 };
 
@@ -43,7 +43,6 @@ inline Case makeCase(std::vector<float> supports) {
     c.timing.reportDate = "03-14-2024";
     c.timing.reportTime = "09:26";
     c.timing.elapsedMinutes = 1;
-    c.timing.reportFileName = b.outputFileName;
     return c;
 }
 

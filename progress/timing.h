@@ -1,11 +1,11 @@
 // Timing and report values of the last analysis: taken from the clock when
-// the analysis starts and ends (progress/progress.h runTimedAnalysis), read
-// by the report.
+// the analysis starts and ends (runTimedAnalysis, progress.h), read by the
+// report. The engine knows nothing of them.
 #pragma once
 
 #include <string>
 
-namespace analysis {
+namespace progress {
 
 struct Timing {
     float startTime = 0;       // clock seconds since midnight
@@ -13,7 +13,6 @@ struct Timing {
     float elapsedMinutes = 0;  // a whole number
     std::string reportDate;    // MM-DD-YYYY
     std::string reportTime;    // HH:MM
-    std::string reportFileName;  // the form's file name; "lpt1:" while the printed copy is made
 };
 
-}  // namespace analysis
+}  // namespace progress
