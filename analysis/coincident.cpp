@@ -10,14 +10,6 @@ namespace analysis {
 
 namespace {
 
-// The span station j belongs to: spanEnd(i-1) < x <= spanEnd(i); station 0 is span 1's.
-int spanOfStation(const bridge::BridgeData& b, int j) {
-    const float x = static_cast<float>(j) * 0.5f;
-    for (int i = 1; i <= b.spanCount; ++i)
-        if (x <= b.spanEnd[i]) return i;
-    return b.spanCount;
-}
-
 // One load position evaluated at one station, with the operations of the
 // analysis's station sweep in their order.
 template <typename Real>
@@ -29,15 +21,14 @@ StationValues evaluate(const bridge::BridgeData& train, const GridState& grid, c
     if (train.impactEnabled == 1) applyImpact(train, axles);
     if (train.spanCount >= 2) solver.solveSupportMoments(train, axles, spans);
 
-    const int i = spanOfStation(train, j);
+    const int i = bridge::spanOfStation(train, j);
     const float XL = train.spanEnd[i - 1];
     const float XR = train.spanEnd[i];
     const float L = XR - XL;
     const float ML = spans.supportMoment[i - 1];
     const float MR = spans.supportMoment[i];
     const float W = -train.deadLoad[i];
-    float WL = W * L;
-    float V0 = (MR - ML) / L - WL / 2;
+    SpanEndShears shears(ML, MR, W, L);
     const int last = static_cast<int>(std::nearbyint(2 * XR));
     struct InSpan {
         float p;
@@ -48,11 +39,11 @@ StationValues evaluate(const bridge::BridgeData& train, const GridState& grid, c
         const float p = axles.onBridgeLoad[k];
         const float x = axles.onBridgePosition[k];
         if (!(XL < x && x < XR)) continue;
-        WL = WL + p;
-        V0 = V0 - p * (XR - x) / L;
+        shears.addAxle(p, x, XR, L);
         inSpan[count++] = {p, stationOf(x)};
     }
-    const float rightEndShearNegated = -(V0 + WL);
+    const float V0 = shears.V0;
+    const float rightEndShearNegated = shears.rightEndShearNegated();
     const Real a = static_cast<Real>(j) * Real(0.5) - static_cast<Real>(XL);
     const Real RW = W;
     Real V = static_cast<Real>(V0) + RW * a;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "bridge/bridgedata.h"
@@ -53,6 +54,14 @@ struct Envelopes {
     float maxDeflection(int j) const { return at(kMaxDeflection, j); }
     float maxDeflectionLocation(int j) const { return at(kMaxDeflectionLocation, j); }
 };
+
+// A vehicle location read back: 0 or more (-0 too) is a vehicle facing
+// right with its front axle there; below 0, a vehicle facing left whose
+// front axle stands at |location| - vehicleLength.
+inline bool facingLeft(float location) { return location < 0; }
+inline float frontAxleAt(float location, float vehicleLength) {
+    return facingLeft(location) ? std::fabs(location) - vehicleLength : location;
+}
 
 // The analysis's columns of the span table, rows 0..11 (support i; span i ends at it).
 struct SpanResults {

@@ -26,8 +26,7 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const Axles
     const float ML = spans.supportMoment[i - 1];
     const float MR = spans.supportMoment[i];
     const float W = -bridge.deadLoad[i];
-    float WL = W * L;  // spanTotalLoad
-    float V0 = (MR - ML) / L - WL / 2;
+    SpanEndShears shears(ML, MR, W, L);
     SpanLoad load;
     load.ML = ML;
     load.firstAxle = static_cast<int16_t>(slot);
@@ -35,8 +34,7 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const Axles
         const int q = bySpan.index[i][m];
         const float p = axles.onBridgeLoad[q];
         const float x = axles.onBridgePosition[q];
-        WL = WL + p;
-        V0 = V0 - p * (XR - x) / L;
+        shears.addAxle(p, x, XR, L);
         const int index = k * kAxleSlots + slot;
         SpanAxle& axle = t.axles[index];
         axle.p = p;
@@ -52,8 +50,8 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const Axles
         ++slot;
     }
     load.axleCount = static_cast<int16_t>(slot - load.firstAxle);
-    load.V0 = V0;
-    load.rightEndShearNegated = -(V0 + WL);
+    load.V0 = shears.V0;
+    load.rightEndShearNegated = shears.rightEndShearNegated();
     t.spanLoads[(i - 1) * t.stepCount + k] = load;
 }
 
@@ -181,13 +179,7 @@ PositionContext::PositionContext(const bridge::BridgeData& bridge_, const bridge
                                  float bridgeLength_, bool preparedForms_)
     : bridge(bridge_), facingRight(facingRight_), facingLeft(facingLeft_), solver(solver_),
       bridgeLength(bridgeLength_), preparedForms(preparedForms_) {
-    int first = 0;
-    spanOfStation.fill(1);
-    for (int i = 1; i <= bridge.spanCount; ++i) {
-        const int n = stationCountOf(bridge, i, first);
-        for (int j = first; j < first + n; ++j) spanOfStation[j] = static_cast<int8_t>(i);
-        if (n > 0) first += n;
-    }
+    for (int j = 0; j < kStations; ++j) spanOfStation[j] = static_cast<int8_t>(bridge::spanOfStation(bridge, j));
     spanLength.fill(1.0f);
     if (!preparedForms) return;  // the coprocessor path forms these at every position, as the reference
     for (int i = 1; i <= bridge.spanCount; ++i) {

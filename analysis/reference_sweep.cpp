@@ -38,21 +38,20 @@ SpanSetup setUpSpan(const SweepInput& in, int i, int firstStation, InSpanAxles& 
     const float MR = in.spans.supportMoment[i];
     const float W = -in.bridge.deadLoad[i];
     s.EI = in.bridge.relativeEI[i];
-    float WL = W * s.L;  // spanTotalLoad
-    s.V0 = (MR - s.ML) / s.L - WL / 2;
+    SpanEndShears shears(s.ML, MR, W, s.L);
     inSpan.count = 0;
     for (int k = 1; k <= in.axles.onBridgeCount; ++k) {
         const float p = in.axles.onBridgeLoad[k];
         const float x = in.axles.onBridgePosition[k];
         if (!(XL < x && x < s.XR)) continue;  // an axle on a support loads it directly
-        WL = WL + p;
-        s.V0 = s.V0 - p * (s.XR - x) / s.L;
+        shears.addAxle(p, x, s.XR, s.L);
         inSpan.p[inSpan.count] = p;
         inSpan.x[inSpan.count] = x;
         inSpan.station[inSpan.count] = stationOf(x);
         ++inSpan.count;
     }
-    s.rightEndShearNegated = -(s.V0 + WL);
+    s.V0 = shears.V0;
+    s.rightEndShearNegated = shears.rightEndShearNegated();
     s.firstStation = firstStation;
     s.stationCount = stationCountOf(in.bridge, i, firstStation);
     return s;

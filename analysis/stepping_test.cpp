@@ -11,6 +11,20 @@ namespace {
 using testing::makeBridge;
 using testing::standAt;
 
+// The vehicle location read back as the report prints it: 0 or more, -0
+// included, is facing right; below 0 facing left, the front axle a vehicle
+// length short of the reversed train's reference axle.
+TEST(VehicleLocation, ZeroOrMoreFacesRightAndTheFrontAxleIsRecovered) {
+    struct { float location, vehicleLength; bool left; float front; } cases[] = {
+        {12.5f, 28, false, 12.5f}, {0.0f, 28, false, 0.0f}, {-0.0f, 28, false, -0.0f},
+        {-40.0f, 28, true, 12.0f}, {-28.0f, 28, true, 0.0f}, {-0.5f, 0, true, 0.5f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(facingLeft(c.location), c.left) << c.location;
+        EXPECT_EQ(frontAxleAt(c.location, c.vehicleLength), c.front) << c.location;
+    }
+}
+
 TEST(SnapToGrid, RoundsDownToTheHalfFootWithATolerance) {
     struct Case {
         float x, snapped;

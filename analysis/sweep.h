@@ -33,6 +33,24 @@ enum class ArithmeticPath { Float, Extended };
 //   M = ML + V0 a + W a^2/2
 //   D = W a (a^3 - L^3)/24 + ML (a^2/2 - a L/2) + V0 (a^3/6 - a L^2/6)
 // and the cube term of an axle c stations behind, (c/2)^3/6.
+// The shear just right of a span's left support (V0) and the span's total
+// load (WL) at one load position, from the support moments ML and MR, the
+// uniform load W (negative downward) and the axles strictly inside the span,
+// added in train order:
+//   V0 = (MR - ML)/L - W L/2 - sum p (XR - x)/L,   WL = W L + sum p;
+// the shear just left of the right support is V0 + WL. Every form of the
+// sweep forms them with these operations in this order.
+struct SpanEndShears {
+    float WL;  // spanTotalLoad
+    float V0;
+    SpanEndShears(float ML, float MR, float W, float L) : WL(W * L), V0((MR - ML) / L - WL / 2) {}
+    void addAxle(float p, float x, float XR, float L) {
+        WL = WL + p;
+        V0 = V0 - p * (XR - x) / L;
+    }
+    float rightEndShearNegated() const { return -(V0 + WL); }
+};
+
 template <typename Real>
 struct StationTables {
     Real a[kStations];

@@ -234,7 +234,7 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
     if (outcome != analysis::AnalysisOutcome::Completed) {
         error = outcome == analysis::AnalysisOutcome::OffTheBridge
                     ? "Vehicle is OFF the bridge!"
-                    : "the bridge is longer than " + bridge::longestBridgeText() + " ft";
+                    : "the bridge is " + bridge::tooLongForTheGrid();
         return kRefused;
     }
     const report::ReportInputs inputs{p.grid.analysed, p.spans, p.env, p.grid};

@@ -32,7 +32,7 @@ std::string diagramsPng(console::Console& con, pc::DisplaySetup& display, const 
 // What acts together with one envelope value, or null.
 json actingWith(const char* name, float value, float location) {
     if (std::isnan(value)) return nullptr;
-    return {{name, value}, {"location", location}, {"facing", std::signbit(location) ? "left" : "right"}};
+    return {{name, value}, {"location", location}, {"facing", analysis::facingLeft(location) ? "left" : "right"}};
 }
 
 }  // namespace

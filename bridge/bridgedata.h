@@ -37,4 +37,15 @@ struct BridgeData {
 // Span s's length, s = 1..spanCount.
 inline float spanLength(const BridgeData& b, int s) { return b.spanEnd[size_t(s)] - b.spanEnd[size_t(s - 1)]; }
 
+// The span station j (at j x 0.5 ft) belongs to: span i when
+// spanEnd(i-1) < x <= spanEnd(i), so the station on an interior support is
+// the last one of the span on its left; station 0 is span 1's, and a
+// station beyond the last support counts to the last span.
+inline int spanOfStation(const BridgeData& b, int station) {
+    const float x = static_cast<float>(station) * 0.5f;
+    for (int i = 1; i <= b.spanCount; ++i)
+        if (x <= b.spanEnd[size_t(i)]) return i;
+    return b.spanCount;
+}
+
 }  // namespace bridge

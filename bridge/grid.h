@@ -27,4 +27,8 @@ inline std::string longestBridgeText() {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
+// What every message about a bridge the grid cannot hold says of it, in its
+// own sentence: "longer than 633.5 ft".
+inline std::string tooLongForTheGrid() { return "longer than " + longestBridgeText() + " ft"; }
+
 }  // namespace bridge

@@ -22,7 +22,7 @@ Refusal needSpan() { return {1, " Need at least 1 span  "}; }
 Refusal needFactor() { return {23, " Need distribution factor > 0 "}; }
 Refusal needLoad() { return {52, " Need at least 1 load "}; }
 Refusal spanTooShort(int s) { return {1, " Span " + std::to_string(s) + " is shorter than 0.5 ft on the grid "}; }
-Refusal bridgeTooLong() { return {1, " Bridge longer than " + bridge::longestBridgeText() + " ft: shorten the spans "}; }
+Refusal bridgeTooLong() { return {1, " Bridge " + bridge::tooLongForTheGrid() + ": shorten the spans "}; }
 Refusal needPositiveEI(int s) { return {1, " Relative EI of span " + std::to_string(s) + " must be > 0 "}; }
 Refusal impactFileUnreadable() { return {1, " Factor.Imp cannot be read "}; }
 Refusal impactFileShort() { return {1, " Factor.Imp needs 3 numbers "}; }

@@ -110,38 +110,65 @@ void ReplacingWriter::abandon() {
     temporary_.clear();
 }
 
-Status ReplacingWriter::begin() {
-    if (path_.empty()) return status_ = Status::failure(Fault::NotFound, "no file name was given");
-    target_ = os_.resolveLinks(path_);
-    const PathInfo info = os_.pathInfo(target_);
+namespace {
+
+// What replacing `path` comes to, decided once for the writer and for the
+// check before writing: the file through its links, and whether a complete
+// temporary beside it takes its place, it is written directly (a device or
+// pipe cannot be renamed over), or it is refused.
+struct ReplacePlan {
+    enum class Way { Refused, Temporary, Direct };
+    Way way = Way::Refused;
+    Status refusal;
+    std::string target;
+    std::optional<uint32_t> permissions;  // of the file replaced
+};
+
+ReplacePlan planReplace(Os& os, const std::string& path) {
+    ReplacePlan plan;
+    if (path.empty()) {
+        plan.refusal = Status::failure(Fault::NotFound, "no file name was given");
+        return plan;
+    }
+    plan.target = os.resolveLinks(path);
+    const PathInfo info = os.pathInfo(plan.target);
     switch (info.kind) {
-    case PathKind::Missing: return status_ = createTemporaryBeside(os_, target_, std::nullopt, temporary_, file_);
-    case PathKind::Directory: return status_ = Status::failure(Fault::IsDirectory, "Is a directory");
+    case PathKind::Missing: plan.way = ReplacePlan::Way::Temporary; break;
+    case PathKind::Directory: plan.refusal = Status::failure(Fault::IsDirectory, "Is a directory"); break;
     case PathKind::Regular:
         // A file the user has made read-only stays as it is.
-        if (!info.writable) return status_ = Status::failure(Fault::PermissionDenied, "Permission denied");
-        return status_ = createTemporaryBeside(os_, target_, info.permissions, temporary_, file_);
-    default:
-        // A device or pipe cannot be renamed over: the bytes go to it directly.
-        return status_ = os_.openForWriting(target_, WriteMode::Existing, std::nullopt, file_);
+        if (!info.writable) {
+            plan.refusal = Status::failure(Fault::PermissionDenied, "Permission denied");
+            break;
+        }
+        plan.way = ReplacePlan::Way::Temporary;
+        plan.permissions = info.permissions;
+        break;
+    default: plan.way = ReplacePlan::Way::Direct; break;
     }
+    return plan;
+}
+
+}  // namespace
+
+Status ReplacingWriter::begin() {
+    const ReplacePlan plan = planReplace(os_, path_);
+    target_ = plan.target;
+    switch (plan.way) {
+    case ReplacePlan::Way::Refused: return status_ = plan.refusal;
+    case ReplacePlan::Way::Temporary:
+        return status_ = createTemporaryBeside(os_, target_, plan.permissions, temporary_, file_);
+    case ReplacePlan::Way::Direct: break;
+    }
+    return status_ = os_.openForWriting(target_, WriteMode::Existing, std::nullopt, file_);
 }
 
 std::string replaceProblem(Os& os, const std::string& path) {
-    if (path.empty()) return "no file name was given";
-    // As ReplacingWriter::begin: through links to the file, a temporary
-    // beside it in its folder.
-    const std::string target = os.resolveLinks(path);
-    const PathInfo info = os.pathInfo(target);
-    switch (info.kind) {
-    case PathKind::Directory: return "Is a directory";
-    case PathKind::Regular:
-        if (!info.writable) return "Permission denied";
-        break;
-    case PathKind::Missing: break;
-    default: return "";  // written directly
-    }
-    const PathInfo dir = os.pathInfo(directoryOf(target));
+    const ReplacePlan plan = planReplace(os, path);
+    if (plan.way == ReplacePlan::Way::Refused) return plan.refusal.message;
+    if (plan.way == ReplacePlan::Way::Direct) return "";
+    // The temporary goes beside the file, in its folder.
+    const PathInfo dir = os.pathInfo(directoryOf(plan.target));
     if (dir.kind == PathKind::Missing) return "No such file or directory";
     if (dir.kind != PathKind::Directory) return "Not a directory";
     if (!dir.writable) return "Permission denied";

@@ -18,26 +18,21 @@ namespace pc {
 
 GraphicsScreen::GraphicsScreen(int mode) : mode_(mode) {
     // Any mode without a graphics screen of its own draws as the CGA screen.
-    DisplayMode m = displayMode(int16_t(mode));
-    if (m.graphicsMode == 0) m = displayMode(2);
-    width_ = m.width;
-    height_ = m.height;
-    cellWidth_ = m.cellWidth;
-    cellHeight_ = m.cellHeight;
-    planes_ = m.planes;
-    pixels_.assign(size_t(width_) * height_, 0);
-    font_ = cellFont(cellHeight_);
+    facts_ = displayMode(int16_t(mode));
+    if (facts_.graphicsMode == 0) facts_ = displayMode(2);
+    pixels_.assign(size_t(facts_.width) * facts_.height, 0);
+    font_ = cellFont(facts_.cellHeight);
     text_.assign(size_t(textColumns()) * textGridRows(), TextEntry{});
 }
 
 uint8_t GraphicsScreen::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    return pixels_[size_t(y) * width_ + x];
+    if (x < 0 || y < 0 || x >= facts_.width || y >= facts_.height) return 0;
+    return pixels_[size_t(y) * facts_.width + x];
 }
 
 void GraphicsScreen::setPixel(int x, int y, uint8_t colour) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[size_t(y) * width_ + x] = colour ? 1 : 0;
+    if (x < 0 || y < 0 || x >= facts_.width || y >= facts_.height) return;
+    pixels_[size_t(y) * facts_.width + x] = colour ? 1 : 0;
     ++version;
 }
 
@@ -63,15 +58,15 @@ void GraphicsScreen::drawLine(double x1, double y1, double x2, double y2, int co
     long ax = roundCoordinate(x1), ay = roundCoordinate(y1);
     long bx = roundCoordinate(x2), by = roundCoordinate(y2);
     // Both ends beyond one edge: nothing of the line is on the screen.
-    if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax >= width_ && bx >= width_) ||
-        (ay >= height_ && by >= height_))
+    if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax >= facts_.width && bx >= facts_.width) ||
+        (ay >= facts_.height && by >= facts_.height))
         return;
     uint8_t c = colour == 0 ? 0 : 1;
     long dx = std::labs(bx - ax), dy = -std::labs(by - ay);
     long sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     long err = dx + dy;
     for (;;) {
-        if (ax >= 0 && ay >= 0 && ax < width_ && ay < height_) pixels_[size_t(ay) * width_ + ax] = c;
+        if (ax >= 0 && ay >= 0 && ax < facts_.width && ay < facts_.height) pixels_[size_t(ay) * facts_.width + ax] = c;
         if (ax == bx && ay == by) break;
         long e2 = 2 * err;
         if (e2 >= dy) { err += dy; ax += sx; }
@@ -110,16 +105,16 @@ size_t GraphicsScreen::saveBlock(int x1, int y1, int x2, int y2, std::vector<uin
     if (y1 > y2) std::swap(y1, y2);
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
-    x2 = std::min(x2, width_ - 1);
-    y2 = std::min(y2, height_ - 1);
+    x2 = std::min(x2, facts_.width - 1);
+    y2 = std::min(y2, facts_.height - 1);
     int w = std::max(0, x2 - x1 + 1), h = std::max(0, y2 - y1 + 1);
-    size_t words = blockWords(w, h, planes_);
+    size_t words = blockWords(w, h, facts_.planes);
     if (buffer.size() < words) buffer.resize(words);
     buffer[0] = uint16_t(w);
     buffer[1] = uint16_t(h);
     size_t rowBytes = size_t((w + 7) / 8), k = 0;
     for (int y = 0; y < h; ++y) {
-        for (int plane = 0; plane < planes_; ++plane) {
+        for (int plane = 0; plane < facts_.planes; ++plane) {
             for (size_t b = 0; b < rowBytes; ++b) {
                 uint8_t bits = 0;
                 for (int bit = 0; bit < 8; ++bit) {
@@ -140,7 +135,7 @@ void GraphicsScreen::restoreBlock(int x, int y, const std::vector<uint16_t>& buf
     size_t rowBytes = size_t((w + 7) / 8);
     size_t available = (buffer.size() - 2) * 2, k = 0;
     for (int row = 0; row < h; ++row) {
-        for (int plane = 0; plane < planes_; ++plane) {
+        for (int plane = 0; plane < facts_.planes; ++plane) {
             for (size_t b = 0; b < rowBytes; ++b, ++k) {
                 if (k >= available) {
                     ++version;
@@ -153,8 +148,8 @@ void GraphicsScreen::restoreBlock(int x, int y, const std::vector<uint16_t>& buf
                     int px = int(b * 8) + bit;
                     if (px >= w) break;
                     int sx = x + px, sy = y + row;
-                    if (sx >= 0 && sy >= 0 && sx < width_ && sy < height_)
-                        pixels_[size_t(sy) * width_ + sx] = (bits & (0x80 >> bit)) ? 1 : 0;
+                    if (sx >= 0 && sy >= 0 && sx < facts_.width && sy < facts_.height)
+                        pixels_[size_t(sy) * facts_.width + sx] = (bits & (0x80 >> bit)) ? 1 : 0;
                 }
             }
         }
@@ -163,10 +158,10 @@ void GraphicsScreen::restoreBlock(int x, int y, const std::vector<uint16_t>& buf
 }
 
 void GraphicsScreen::clearCell(int row, int column) {
-    int left = (column - 1) * cellWidth_, top = (row - 1) * cellHeight_;
-    for (int y = top; y < top + cellHeight_; ++y)
-        for (int x = left; x < left + cellWidth_; ++x)
-            if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[size_t(y) * width_ + x] = 0;
+    int left = (column - 1) * facts_.cellWidth, top = (row - 1) * facts_.cellHeight;
+    for (int y = top; y < top + facts_.cellHeight; ++y)
+        for (int x = left; x < left + facts_.cellWidth; ++x)
+            if (x >= 0 && y >= 0 && x < facts_.width && y < facts_.height) pixels_[size_t(y) * facts_.width + x] = 0;
     ++version;
 }
 
@@ -174,8 +169,8 @@ bool GraphicsScreen::glyphPixel(uint8_t code, int gx, int gy) const {
     if (!font_ || code < 0x20 || code > 0x7E) return false;
     const uint8_t* glyph = font_->glyph(code);
     if (!glyph) return false;
-    int rows = std::min(cellHeight_, font_->height());
-    int columns = std::min({cellWidth_, font_->width(), 8});
+    int rows = std::min(facts_.cellHeight, font_->height());
+    int columns = std::min({facts_.cellWidth, font_->width(), 8});
     if (gx < 0 || gy < 0 || gx >= columns || gy >= rows) return false;
     return (glyph[gy] & (0x80 >> gx)) != 0;
 }
@@ -186,9 +181,9 @@ void GraphicsScreen::drawText(int row, int column, std::string_view text, uint8_
         clearCell(row, column);
         uint8_t code = uint8_t(ch);
         if (code < 0x20 || code > 0x7E) code = ' ';
-        int left = (column - 1) * cellWidth_, top = (row - 1) * cellHeight_;
-        for (int gy = 0; gy < cellHeight_; ++gy)
-            for (int gx = 0; gx < cellWidth_; ++gx)
+        int left = (column - 1) * facts_.cellWidth, top = (row - 1) * facts_.cellHeight;
+        for (int gy = 0; gy < facts_.cellHeight; ++gy)
+            for (int gx = 0; gx < facts_.cellWidth; ++gx)
                 if (glyphPixel(code, gx, gy)) setPixel(left + gx, top + gy, 1);
         if (row >= 1 && column >= 1 && row <= textGridRows() && column <= textColumns())
             text_[size_t(row - 1) * textColumns() + (column - 1)] = TextEntry{code, attr};
@@ -197,9 +192,9 @@ void GraphicsScreen::drawText(int row, int column, std::string_view text, uint8_
 }
 
 bool GraphicsScreen::cellShowsGlyph(int row, int column, uint8_t code) const {
-    int left = (column - 1) * cellWidth_, top = (row - 1) * cellHeight_;
-    for (int gy = 0; gy < cellHeight_ && top + gy < height_; ++gy)
-        for (int gx = 0; gx < cellWidth_ && left + gx < width_; ++gx)
+    int left = (column - 1) * facts_.cellWidth, top = (row - 1) * facts_.cellHeight;
+    for (int gy = 0; gy < facts_.cellHeight && top + gy < facts_.height; ++gy)
+        for (int gx = 0; gx < facts_.cellWidth && left + gx < facts_.width; ++gx)
             if ((pixel(left + gx, top + gy) != 0) != glyphPixel(code, gx, gy)) return false;
     return true;
 }

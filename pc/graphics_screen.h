@@ -28,6 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/display_setup.h"
+
 namespace pc {
 
 class ConsoleFont;  // font.h
@@ -37,11 +39,11 @@ public:
     explicit GraphicsScreen(int mode);
 
     int mode() const { return mode_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    int planes() const { return planes_; }
-    int cellWidth() const { return cellWidth_; }
-    int cellHeight() const { return cellHeight_; }
+    int width() const { return facts_.width; }
+    int height() const { return facts_.height; }
+    int planes() const { return facts_.planes; }
+    int cellWidth() const { return facts_.cellWidth; }
+    int cellHeight() const { return facts_.cellHeight; }
     int textRows() const { return textRows_; }
     void setTextRows(int rows) { textRows_ = rows; }
 
@@ -86,8 +88,8 @@ public:
     std::vector<TextCell> liveText() const;
     // The character cells of the screen: columns across, rows down (the last
     // row may be cut by the screen's edge).
-    int textColumns() const { return (width_ + cellWidth_ - 1) / cellWidth_; }
-    int textGridRows() const { return (height_ + cellHeight_ - 1) / cellHeight_; }
+    int textColumns() const { return (facts_.width + facts_.cellWidth - 1) / facts_.cellWidth; }
+    int textGridRows() const { return (facts_.height + facts_.cellHeight - 1) / facts_.cellHeight; }
     // The font used for text (set from the cell height); nullptr: no text.
     void setFont(const ConsoleFont* font) { font_ = font; }
     const ConsoleFont* font() const { return font_; }
@@ -97,11 +99,7 @@ public:
 
 private:
     int mode_;
-    int width_ = 0;
-    int height_ = 0;
-    int planes_ = 1;
-    int cellWidth_ = 8;
-    int cellHeight_ = 8;
+    DisplayMode facts_;  // of the mode drawn (display_setup.h's table)
     int textRows_ = 25;
     // The glyph pixel (gx, gy) of printable character `code` as drawText draws it.
     bool glyphPixel(uint8_t code, int gx, int gy) const;

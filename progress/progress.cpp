@@ -170,8 +170,7 @@ AnalysisOutcome runAnalysis(console::Console& con, os::Clock& clock, const bridg
             showNotice(con, " Vehicle is OFF the bridge! ");
             break;
         case AnalysisOutcome::GridTooLong:
-            showNotice(con, (" The bridge is longer than " + bridge::longestBridgeText() +
-                             " ft and cannot be analyzed! ").c_str());
+            showNotice(con, (" The bridge is " + bridge::tooLongForTheGrid() + " and cannot be analyzed! ").c_str());
             break;
         case AnalysisOutcome::Completed:
             break;

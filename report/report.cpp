@@ -98,13 +98,6 @@ void putReactions(Console& con, const ReportInputs& in) {
 
 }  // namespace
 
-int spanOfStation(const BridgeData& b, int station) {
-    float x = float(station) * 0.5f;
-    for (int j = 1; j <= b.spanCount; ++j)
-        if (x < b.spanEnd[j] + 0.1f) return j;
-    return b.spanCount;
-}
-
 std::string writeReport(Console& con, const ReportInputs& in, const progress::Timing& timing) {
     std::string bytes;
     con.openChannel(bytes);

@@ -45,8 +45,4 @@ struct SpanSummary {
 };
 std::vector<SpanSummary> summaryRows(const ReportInputs& in);
 
-// The span a station belongs to: a station on an interior support belongs to
-// the span on its left.
-int spanOfStation(const bridge::BridgeData& bridge, int station);
-
 }  // namespace report

@@ -60,7 +60,7 @@ void putStationRow(Console& con, const ReportInputs& in, int i) {
     const auto& env = in.env;
     float vehicleLength = in.grid.vehicleLength;
     float x = float(i) * 0.5f;
-    int j = spanOfStation(b, i);
+    int j = bridge::spanOfStation(b, i);
     con.putMasked(" ###.#", x);
     con.putMasked("  ##", j);
     con.putMasked(" ###.#", x - b.spanEnd[j - 1]);
@@ -97,10 +97,10 @@ void putPageNote(Console& con) {
 }  // namespace
 
 void putLocation(Console& con, float location, float vehicleLength) {
-    if (location >= 0) {
+    if (!analysis::facingLeft(location)) {
         con.putMasked(" ###.# ", location);
     } else {
-        con.putMasked(" ###.#L", std::fabs(location) - vehicleLength);
+        con.putMasked(" ###.#L", analysis::frontAxleAt(location, vehicleLength));
     }
 }
 
@@ -161,7 +161,7 @@ std::vector<SpanSummary> summaryRows(const ReportInputs& in) {
     int current = 1;
     SpanExtremes e = startAt(env, 0);
     for (int i = 1; i <= in.grid.lastStation; ++i) {
-        int j = spanOfStation(in.bridge, i);
+        int j = bridge::spanOfStation(in.bridge, i);
         if (j > current) {
             rows.push_back(summaryOf(in.bridge, current, e));
             e = startAt(env, i - 1);
