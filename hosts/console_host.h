@@ -1,6 +1,6 @@
 // The console of this process as the PC's screen and keyboard: the terminal
-// (platform/terminal/, ncursesw) on Linux, the Windows console
-// (platform/win32/) on Windows. The one place that knows which backend a
+// (hosts/terminal/, ncursesw) on Linux, the Windows console
+// (hosts/winconsole/) on Windows. The one place that knows which backend a
 // host has; beamroll's main asks here. It takes the console for as long as
 // the backend lives and gives it back as it was when the backend goes.
 #pragma once

@@ -1,6 +1,6 @@
 // Pictures of the graphics screen for a console that shows it in its own
 // way: the pixels scaled for a sixel image (encoded by the terminal
-// backend, platform/terminal/sixel.h), and the whole screen as a frame of
+// backend, hosts/terminal/sixel.h), and the whole screen as a frame of
 // braille symbols with the graphics screen's text as real characters, for
 // terminals and consoles without pixels (the terminal backend, and the
 // Windows console where no window can open).

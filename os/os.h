@@ -3,7 +3,8 @@
 // goes through one Os; no other room calls the system or reads the
 // environment. posix/ implements it on Linux, win32/ on Windows, and
 // memory/ is the in-memory twin for tests (a file tree, a settable clock,
-// recorded commands, faults injected per operation and path).
+// recorded commands, faults injected per operation and path). Nothing in
+// os/ knows the PC that the program emulates on top of it.
 //
 // Paths are UTF-8 texts as the user typed them ("/" separates folders on
 // every host; Windows also takes "\"). Every file is read and written as

@@ -3,8 +3,9 @@
 //
 // Owns the text screen (text_screen.h), the graphics screen while a graphics
 // mode is set, and the machine facts. A Backend presents the screens and
-// delivers keys: terminal/ for a real terminal, win32/ for the Windows
-// console, headless/ for tests and batch. The rooms reach the screen and the
+// delivers keys: a host of hosts/ (the terminal, the Windows console), or
+// headless/ for tests and batch. The PC knows no operating system; it is
+// handed the monotonic clock that paces presenting. The rooms reach the screen and the
 // keys through the console operations (console/console.h), which are the
 // only users of the screen accessors here; the other operations (the
 // coprocessor, a pause, the machine facts) are named for what they do.

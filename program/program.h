@@ -1,6 +1,7 @@
 // The program-wide records of one BEAMROLL run, each defined in the room that
 // owns it, created once by main (or by a test on its own headless PC), with
 // the machine it runs on: the Os, the settings read at start and the clock.
+// Both programs make one: the interactive one (app/) and beamroll-batch.
 #pragma once
 
 #include "analysis/engine.h"

@@ -2,13 +2,13 @@
 // and step line, the maths-fault report after each load position on the
 // coprocessor path; and the analysis run that takes its timing from the clock.
 //
-// runTimedAnalysis takes the start and end times, the report's date and time
-// and the report file name from the clock and the input around the engine,
+// runTimedAnalysis takes the start and end times and the report's date and
+// time from the clock around the engine,
 // whatever observes it (the display, or nothing in beamroll-batch). Times
 // are the clock's seconds since midnight; elapsedMinutes is a whole number.
-// The display writes every step to the text screen but lets the platform
-// refresh the terminal at most about 30 times a second, and always at the
-// end of a pass and of the analysis, so that it never slows the analysis.
+// The display writes every step to the text screen but lets the PC present
+// it at most about 30 times a second, and always at the end of a pass and of
+// the analysis, so that it never slows the analysis.
 #pragma once
 
 #include <array>

@@ -1,13 +1,13 @@
 // The output sequence after an analysis: the report file (unless its name is
 // "NUL"), the summary on the screen, the print question and, on yes, the
-// printed copy on "lpt1:" (platform/printer.h). Also the report-file target
+// printed copy on "lpt1:" (os/printer.h). Also the report-file target
 // alone, for callers that make the report bytes themselves.
 //
 // Report file names: the form's text without trailing blanks; a leading drive
 // designator such as "C:" stands for the current drive and is dropped; a
 // backslash is a directory separator and becomes "/"; a relative name is
 // taken from the current directory. An existing report is replaced only by a
-// complete new one (platform/files.h replaceFile); a device such as /dev/null
+// complete new one (os/files.h replaceFile); a device such as /dev/null
 // (NUL on Windows) is written directly, and Windows's other device names
 // (CON, PRN, AUX, COMn, LPTn) are refused as report files by its Os.
 #pragma once

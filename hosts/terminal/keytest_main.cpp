@@ -1,4 +1,4 @@
-// beamroll-keytest on the terminal backend (see platform/keytest.h).
+// beamroll-keytest on the terminal backend (see hosts/keytest.h).
 #include "hosts/keytest.h"
 #include "os/os.h"
 #include "os/settings.h"

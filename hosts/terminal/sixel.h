@@ -1,5 +1,5 @@
 // The picture as a sixel image for a terminal that shows sixel pixels
-// (libsixel, Linux's); its size and frame are platform/picture.h's.
+// (libsixel, Linux's); its size and frame are hosts/picture.h's.
 #pragma once
 
 #include <string>

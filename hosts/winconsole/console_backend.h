@@ -24,7 +24,7 @@
 // typed into that window arrive here like console keys. Where no window can
 // open (no window station, as wine without a display) or BEAMROLL_PIXELS is
 // braille, the graphics screen is shown in the console as braille symbols
-// with its text as characters (platform/picture.h), fitted to the window,
+// with its text as characters (hosts/picture.h), fitted to the window,
 // as on a terminal without pixels.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Windows key events -> the PC key texts (platform/keys.h), as one table.
+// Windows key events -> the PC key texts (pc/keys.h), as one table.
 //
 // A key is decoded by its virtual key first: Esc, Enter, Tab, Backspace,
 // F1-F12, the cursor keys, Ins and Del give their PC key texts whatever

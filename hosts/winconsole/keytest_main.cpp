@@ -1,5 +1,5 @@
 // beamroll-keytest on the Windows console backend, its graphics window
-// included (see platform/keytest.h); the Windows tests run it under wine.
+// included (see hosts/keytest.h); the Windows tests run it under wine.
 #include "hosts/keytest.h"
 #include "os/os.h"
 #include "os/settings.h"

@@ -1,4 +1,4 @@
-// The OS interface (platform/os.h) on Windows.
+// The OS interface (os/os.h) on Windows.
 //
 // UTF-8 paths become UTF-16 at this edge; every file is opened in binary
 // with CreateFileW, and nothing is translated: a report's CR LF stays CR LF.

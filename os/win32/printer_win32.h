@@ -1,7 +1,7 @@
 // The Windows print spooler for the Os (os_win32.h): the default printer's
 // name, and one print job of raw bytes (winspool, datatype RAW: the printer
 // gets exactly the bytes, CR LF and form feeds included). Which printer a
-// printout goes to is decided in platform/printer.cpp.
+// printout goes to is decided in os/printer.cpp.
 #pragma once
 
 #include <optional>
