@@ -1,0 +1,46 @@
+// The summary of a run of many cases: one entry per case in the order
+// given, as CSV (FILE.csv, one row per span) or JSON Lines (FILE.jsonl, one
+// object per case): its name, outcome, message, and per span the largest
+// +M, -M, |V| and printed deflection, with the largest reaction, its support
+// and its vehicle location. The file is replaced only by a complete one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "batch/batch.h"
+#include "batch/case_list.h"
+#include "platform/files.h"
+#include "platform/os.h"
+
+namespace batch {
+
+// What one case gave.
+struct CaseResult {
+    int code = kDone;
+    std::string message;
+    CaseRecord record;
+};
+
+// "done", "refused", "maths fault" or "failed".
+const char* outcomeOf(int code);
+
+// A message on one line: its line breaks become ";".
+std::string oneLine(std::string message);
+
+// The summary's writer; with no path it writes nothing.
+class Summary {
+public:
+    Summary(platform::Os& os, const std::optional<std::string>& path);
+    // Opens the file (a temporary beside it) and writes the CSV's header row.
+    platform::Status begin();
+    void add(const CaseSource& c, const CaseResult& r);
+    // Puts the complete file in place of the old one.
+    platform::Status commit();
+
+private:
+    std::optional<platform::ReplacingWriter> writer_;
+    bool csv_ = false;
+};
+
+}  // namespace batch
