@@ -1,6 +1,7 @@
 #include "batch/many.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "batch/case_file.h"
 #include "batch/case_list.h"
 #include "batch/case_names.h"
+#include "batch/out_dir.h"
 #include "batch/progress_bar.h"
 #include "batch/summary.h"
 #include "platform/files.h"
@@ -38,6 +40,8 @@ CaseResult runOne(platform::Os& os, const platform::Settings& settings, const Ma
     single.reportPath = platform::pathIn(o.outDir, c.name + ".RPT");
     if (o.withJson) single.jsonPath = platform::pathIn(o.outDir, c.name + ".json");
     if (o.withPng) single.pngPath = platform::pathIn(o.outDir, c.name + ".png");
+    if (o.withSvg) single.svgPath = platform::pathIn(o.outDir, c.name + ".svg");
+    if (o.withCsv) single.csvPath = platform::pathIn(o.outDir, c.name + ".csv");
     // Many cases at once keep every core busy one case each; a few cases
     // leave cores over for each analysis's own threads.
     if (oneThreadEach) single.engineThreads = 1;
@@ -55,10 +59,37 @@ int severity(int code) {
     }
 }
 
+// The outcomes of the cases, for the run's last line.
+struct Tally {
+    size_t done = 0, refused = 0, failed = 0, faults = 0;
+    void count(int code) { ++(code == kDone ? done : code == kRefused ? refused : code == kMathsFault ? faults : failed); }
+    std::string line(double seconds) const {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "beamroll-batch: %zu %s: %zu done, %zu refused, %zu failed, %zu %s, in %.1f s\n",
+                      done + refused + failed + faults, done + refused + failed + faults == 1 ? "case" : "cases", done,
+                      refused, failed, faults, faults == 1 ? "maths fault" : "maths faults", seconds);
+        return buf;
+    }
+};
+
+// Makes the output folder that is not there yet, and says so.
+bool makeOutDir(platform::Os& os, const std::string& dir, std::string& error) {
+    bool made = false;
+    platform::Status s = makeFolders(os, dir, made);
+    if (!s.ok()) {
+        error = "--out-dir " + shownPath(dir) + ": cannot make the folder: " + s.message;
+        return false;
+    }
+    if (made) os.writeStandardError("beamroll-batch: made the folder " + shownPath(dir) + " for the outputs\n");
+    return true;
+}
+
 OutputNames outputNamesOf(const ManyOptions& o) {
     OutputNames names{o.outDir, {".RPT"}, o.summaryPath};
     if (o.withJson) names.extensions.push_back(".json");
     if (o.withPng) names.extensions.push_back(".png");
+    if (o.withSvg) names.extensions.push_back(".svg");
+    if (o.withCsv) names.extensions.insert(names.extensions.end(), {".csv", ".reactions.csv"});
     return names;
 }
 
@@ -69,7 +100,7 @@ bool asksForManyCases(platform::Os& os, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--out-dir" || a == "--with" || a == "--summary" || a == "--jobs") return true;
-        if (a == "-o" || a == "--json" || a == "--png") {
+        if (takesAFileName(a)) {
             ++i;
             continue;
         }
@@ -104,8 +135,10 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
                 const std::string what = v->substr(start, end - start);
                 if (what == "json") o.withJson = true;
                 else if (what == "png") o.withPng = true;
+                else if (what == "svg") o.withSvg = true;
+                else if (what == "csv") o.withCsv = true;
                 else {
-                    error = "--with takes json and png, not \"" + platform::shownInMessage(what) + "\"";
+                    error = "--with takes json, png, svg and csv, not \"" + platform::shownInMessage(what) + "\"";
                     return std::nullopt;
                 }
                 start = end + 1;
@@ -127,7 +160,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.jobs = int(*n);
-        } else if (a == "-o" || a == "--json" || a == "--png") {
+        } else if (takesAFileName(a)) {
             error = a + " names the output of one case; for many cases use --out-dir and --with";
             return std::nullopt;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -150,12 +183,15 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
 // pool, each analysis runs on its case's thread; a run of one worker leaves
 // the pool to each analysis in turn.
 int runManyCases(platform::Os& os, const platform::Settings& settings, const ManyOptions& o, std::string& error) {
-    if (os.pathInfo(o.outDir).kind != platform::PathKind::Directory) {
+    const double started = os.monotonicSeconds();
+    const platform::PathKind outDir = os.pathInfo(o.outDir).kind;
+    if (outDir != platform::PathKind::Directory && outDir != platform::PathKind::Missing) {
         error = "--out-dir " + shownPath(o.outDir) + " is not a folder";
         return kUsageOrFileError;
     }
     std::optional<CaseList> list = collectCases(os, o.inputs, error);
     if (!list || !checkNames(os, *list, outputNamesOf(o), error)) return kUsageOrFileError;
+    if (outDir == platform::PathKind::Missing && !makeOutDir(os, o.outDir, error)) return kUsageOrFileError;
     Summary summary(os, o.summaryPath);
     if (platform::Status s = summary.begin(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
@@ -172,6 +208,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
 
     ProgressBar bar(os, total);
     int worst = kDone;
+    Tally tally;
     size_t written = 0;
     auto drain = [&] {
         for (;;) {
@@ -187,6 +224,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
             if (r.code != kDone)
                 bar.note("beamroll-batch: " + platform::shownInMessage(c.name, 160) + ": " + oneLine(r.message));
             if (severity(r.code) > severity(worst)) worst = r.code;
+            tally.count(r.code);
             summary.add(c, r);
             ++written;
             bar.update(written);
@@ -212,6 +250,7 @@ int runManyCases(platform::Os& os, const platform::Settings& settings, const Man
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
         return kUsageOrFileError;
     }
+    os.writeStandardError(tally.line(os.monotonicSeconds() - started));
     return worst == kDone ? kDone : worst == kMathsFault ? kMathsFault : worst == kRefused ? kRefused
                                                                                            : kUsageOrFileError;
 }

@@ -34,6 +34,8 @@ struct ManyOptions {
     std::string outDir = ".";
     bool withJson = false;
     bool withPng = false;
+    bool withSvg = false;
+    bool withCsv = false;  // NAME.csv and NAME.reactions.csv
     std::optional<std::string> summaryPath;
     int jobs = 0;  // workers; 0 for every core
 };

@@ -1,11 +1,12 @@
 #include "batch/summary.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "batch/case_names.h"
+#include "batch/shown_values.h"
 
 namespace batch {
 
@@ -13,10 +14,10 @@ namespace {
 
 using nlohmann::json;
 
-std::string number(float v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
+// A value of the report's summary as a JSON number, rounded as the report rounds.
+json shownJson(float v, std::string_view mask = "#####.#") {
+    const std::string text = shownNumber(v, mask);
+    return std::isfinite(v) ? json(std::stod(text)) : json(nullptr);
 }
 
 std::string csvField(const std::string& s) {
@@ -32,14 +33,15 @@ std::string csvField(const std::string& s) {
 std::string csvRows(const CaseSource& c, const CaseResult& r) {
     const std::string head = csvField(c.name) + "," + outcomeOf(r.code) + "," + csvField(oneLine(r.message));
     const CaseRecord& rec = r.record;
-    if (!rec.analysed) return head + ",,,,,,,,\n";
+    if (!rec.analysed) return head + ",,,,,,,,,\n";
     std::string rows;
-    const std::string reaction =
-        number(rec.maxReaction) + "," + number(rec.maxReactionSupport) + "," + number(rec.maxReactionLocation);
+    const std::string reaction = shownNumber(rec.maxReaction) + "," + std::to_string(rec.maxReactionSupportNumber) +
+                                 "," + shownNumber(rec.maxReactionSupportX, "###.#") + "," +
+                                 shownLocation(rec.maxReactionLocation, rec.vehicleLength);
     for (const report::SpanSummary& s : rec.spans)
-        rows += head + "," + std::to_string(s.span) + "," + number(s.maxPositiveMoment) + "," +
-                number(s.maxNegativeMoment) + "," + number(s.maxShear) + "," + number(s.deflectionCoefficient) +
-                "," + reaction + "\n";
+        rows += head + "," + std::to_string(s.span) + "," + shownNumber(s.maxPositiveMoment) + "," +
+                shownNumber(s.maxNegativeMoment) + "," + shownNumber(s.maxShear) + "," +
+                shownNumber(s.deflectionCoefficient) + "," + reaction + "\n";
     return rows;
 }
 
@@ -50,14 +52,16 @@ std::string jsonLine(const CaseSource& c, const CaseResult& r) {
         json spans = json::array();
         for (const report::SpanSummary& s : rec.spans)
             spans.push_back({{"span", s.span},
-                             {"maxPositiveMoment", s.maxPositiveMoment},
-                             {"maxNegativeMoment", s.maxNegativeMoment},
-                             {"maxShear", s.maxShear},
-                             {"deflectionCoefficient", s.deflectionCoefficient}});
+                             {"maxPositiveMoment", shownJson(s.maxPositiveMoment)},
+                             {"maxNegativeMoment", shownJson(s.maxNegativeMoment)},
+                             {"maxShear", shownJson(s.maxShear)},
+                             {"deflectionCoefficient", shownJson(s.deflectionCoefficient)}});
         j["spans"] = spans;
-        j["maxReaction"] = rec.maxReaction;
-        j["maxReactionSupport"] = rec.maxReactionSupport;
+        j["maxReaction"] = shownJson(rec.maxReaction);
+        j["maxReactionSupport"] = rec.maxReactionSupportNumber;
+        j["maxReactionSupportX"] = shownJson(rec.maxReactionSupportX, "###.#");
         j["maxReactionLocation"] = rec.maxReactionLocation;
+        j["maxReactionLocationText"] = shownLocation(rec.maxReactionLocation, rec.vehicleLength);
     }
     // Names come from the file system as bytes: any that are no UTF-8
     // are shown as U+FFFD rather than ending the run.
@@ -91,8 +95,9 @@ platform::Status Summary::begin() {
     platform::Status s = writer_->begin();
     if (s.ok() && csv_)
         s = writer_->append(
-            "name,outcome,message,span,maxPositiveMoment,maxNegativeMoment,maxShear,deflectionCoefficient,"
-            "maxReaction,maxReactionSupport,maxReactionLocation\n");
+            "name,outcome,message,span,max_positive_moment_kipft,max_negative_moment_kipft,max_shear_kip,"
+            "deflection_coefficient_kipft2,max_reaction_kip,max_reaction_support,max_reaction_support_x_ft,"
+            "max_reaction_location\n");
     return s;
 }
 
