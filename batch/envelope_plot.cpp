@@ -210,6 +210,29 @@ void drawCurve(Writer& w, const XScale& xs, const YScale& ys, const std::vector<
     }
 }
 
+// A label's box on the page (10 px bold digits are about 6 px wide).
+struct PlacedLabel {
+    double left, right, top, bottom;
+};
+
+// Where a label goes: at (x, y) unless it would cover one placed before,
+// then moved away from its point, a line at a time; always inside the panel.
+Point placeLabel(std::vector<PlacedLabel>& placed, double x, double y, const std::string& text, bool below,
+                 const Panel& p) {
+    const double half = 3.1 * double(text.size()) + 2;
+    x = std::clamp(x, kLeft + half + 2, kRight - half);
+    auto box = [&](double baseline) { return PlacedLabel{x - half, x + half, baseline - 10, baseline + 2}; };
+    auto covers = [&](const PlacedLabel& b) {
+        for (const PlacedLabel& o : placed)
+            if (b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom) return true;
+        return false;
+    };
+    y = std::clamp(y, p.top + 11, p.bottom() - 3);
+    for (int tries = 0; tries < 6 && covers(box(y)); ++tries) y = std::clamp(y + (below ? 11 : -11), p.top + 11, p.bottom() - 3);
+    placed.push_back(box(y));
+    return {x, y};
+}
+
 // The extremes of the report's summary: per span the first station of the
 // span's walk (from the support that opens it) holding the value.
 struct Extreme {
@@ -245,26 +268,30 @@ void drawExtremes(Writer& w, const PlotCase& c, const Panel& p, const XScale& xs
                 break;
             }
         }
+    std::vector<PlacedLabel> placed;
     for (const auto& [key, l] : labels) {
         const bool below = !l.text.empty() && l.text[0] == '-';
-        const double y = std::clamp(below ? l.y + 13 : l.y - 5, p.top + 10, p.bottom() - 3);
-        const double x = std::clamp(l.x, kLeft + 18, kRight - 18);
         w.circle(l.x, l.y, 2.2, "fill=\"#000\"");
-        w.text(x, y, l.text,
+        const Point at = placeLabel(placed, l.x, below ? l.y + 13 : l.y - 5, l.text, below, p);
+        w.text(at.first, at.second, l.text,
                "font-size=\"10\" font-weight=\"bold\" text-anchor=\"middle\" class=\"extreme\" data-of=\"" +
                    std::string(l.of) + "\" data-span=\"" + l.spans + "\"");
     }
 }
 
-void drawReactions(Writer& w, const PlotCase& c, const XScale& xs, const YScale& ys) {
+void drawReactions(Writer& w, const PlotCase& c, const Panel& p, const XScale& xs, const YScale& ys) {
+    std::vector<PlacedLabel> placed;
     for (int i = 0; i <= c.bridge.spanCount; ++i) {
         const float r = c.spans.maxReaction[size_t(i)];
         const double x = xs.at(c.bridge.spanEnd[size_t(i)]);
         const double y = ys.at(std::isfinite(r) ? r : 0);
-        w.rect(x - 6, std::min(y, ys.at(0)), 12, std::fabs(y - ys.at(0)),
+        // The bars of the end supports stay inside the frame.
+        const double left = std::max(x - 6, kLeft), right = std::min(x + 6, xs.at(c.bridge.spanEnd[size_t(c.bridge.spanCount)]));
+        w.rect(left, std::min(y, ys.at(0)), right - left, std::fabs(y - ys.at(0)),
                "fill=\"#8aa6cf\" stroke=\"#1f4e9e\" stroke-width=\"0.8\" class=\"reaction-bar\"");
         const std::string text = shownNumber(r);
-        w.text(x, r < 0 ? y + 13 : y - 5, text,
+        const Point at = placeLabel(placed, x, r < 0 ? y + 13 : y - 5, text, r < 0, p);
+        w.text(at.first, at.second, text,
                "font-size=\"10\" font-weight=\"bold\" text-anchor=\"middle\" class=\"reaction\" data-support=\"" +
                    std::to_string(i + 1) + "\"");
     }
@@ -323,7 +350,10 @@ std::string envelopeSvg(const PlotCase& c) {
     for (int i = 0; i <= b.spanCount; ++i) reactions.push_back(c.spans.maxReaction[size_t(i)]);
 
     const Panel panels[] = {
-        {"moment", 176, 200, "Moment envelope (kip-ft): max +M (blue) and max -M (red)", "Moment (kip-ft)"},
+        {"moment", 176, 200,
+         moving ? "Moment envelope (kip-ft): max +M (blue) and max -M (red)"
+                : "Moment (kip-ft) of the standing vehicle: positive (blue) and negative (red)",
+         "Moment (kip-ft)"},
         {"shear", 410, 180,
          moving ? "Shear envelope (kip): the largest |V| at each station" : "Shear (kip) of the standing vehicle",
          "Shear (kip)"},
@@ -331,7 +361,10 @@ std::string envelopeSvg(const PlotCase& c) {
          moving ? "Deflection coefficient (kip-ft\u00b2): the most downward, as printed (relative EI x D / L)"
                 : "Deflection coefficient (kip-ft\u00b2) of the standing vehicle, as printed (relative EI x D / L)",
          "Deflection coeff. (kip-ft\u00b2)"},
-        {"reactions", 838, 140, "Support reactions (kip): the largest magnitude, + upward", "Reaction (kip)"},
+        {"reactions", 838, 140,
+         moving ? "Support reactions (kip): the largest magnitude over all positions, + upward"
+                : "Support reactions (kip) of the standing vehicle, + upward",
+         "Reaction (kip)"},
     };
 
     Writer w(210, 279, kPageWidth, kPageHeight, kFont);
@@ -372,7 +405,7 @@ std::string envelopeSvg(const PlotCase& c) {
                                return printed(r.span, env.maxDeflection(j)) == r.deflectionCoefficient;
                            }}});
             break;
-        default: drawReactions(w, c, xs, ys);
+        default: drawReactions(w, c, p, xs, ys);
         }
         w.endGroup();
     }
