@@ -81,8 +81,13 @@ TEST_F(BatchRun, ReportGoesToTheOutputFieldsFileOrToStandardOutput) {
 
     writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["20", "1", "0"]]})");
     fs::remove(dir / "RUN1.OUT");
-    ASSERT_EQ(run("case.json"), 0) << err;  // "NUL": no report file
+    ASSERT_EQ(run("case.json"), 0) << err;  // "NUL": no report file, and a word on how to get one
     EXPECT_TRUE(filesBesidesOutput().empty());
+    EXPECT_EQ(err,
+              "beamroll-batch: no report was written: the case's \"output\" is NUL (the form's default); name the "
+              "report with -o FILE (- for standard output) or in \"output\"\n");
+    ASSERT_EQ(run("case.json -o -"), 0) << err;
+    EXPECT_EQ(err, "");
 }
 
 // The stored results agree with what the report prints for the same case.
