@@ -2,6 +2,7 @@
 // console of the emulated PC.
 #include <clocale>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -9,11 +10,13 @@
 #include "platform/os.h"
 #include "platform/pc.h"
 #include "platform/settings.h"
+#include "startup/help.h"
 #include "startup/mainloop.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     platform::Os& os = platform::hostOs();
+    if (std::optional<int> answered = startup::answerHelpOrVersion(os, argc, argv)) return *answered;
     const platform::Settings settings = platform::readSettings(os);
     if (std::string problem = platform::settingsProblem(settings); !problem.empty()) {
         os.writeStandardError("beamroll: " + problem + "\n");
