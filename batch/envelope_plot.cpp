@@ -237,15 +237,15 @@ Point placeLabel(std::vector<PlacedLabel>& placed, double x, double y, const std
 // span's walk (from the support that opens it) holding the value.
 struct Extreme {
     const char* of;
-    std::function<float(const report::SpanSummary&)> summaryValue;
-    std::function<bool(int station, const report::SpanSummary&)> holds;  // the station holds the value
+    float report::SpanSummary::*summaryValue;
+    std::function<float(int station, int span)> stationValue;  // as the summary of `span` takes it
 };
 
 int stationAt(float ft) { return int(std::lround(double(ft) * 2)); }
 
 void drawExtremes(Writer& w, const PlotCase& c, const Panel& p, const XScale& xs, const YScale& ys,
                   const std::vector<double>& plotted, const std::vector<report::SpanSummary>& rows,
-                  const std::vector<Extreme>& extremes) {
+                  const Extreme& e) {
     struct Label {
         std::string spans;
         double x, y;
@@ -253,21 +253,20 @@ void drawExtremes(Writer& w, const PlotCase& c, const Panel& p, const XScale& xs
         const char* of;
     };
     std::map<std::pair<int, std::string>, Label> labels;  // one per station and text
-    for (const Extreme& e : extremes)
-        for (const report::SpanSummary& row : rows) {
-            const int first = stationAt(c.bridge.spanEnd[size_t(row.span - 1)]);
-            const int last = std::min(int(c.grid.lastStation), stationAt(c.bridge.spanEnd[size_t(row.span)]));
-            for (int j = first; j <= last; ++j) {
-                if (!e.holds(j, row)) continue;
-                const std::string text = shownNumber(e.summaryValue(row));
-                auto [at, fresh] = labels.try_emplace({j, std::string(e.of) + text});
-                Label& l = at->second;
-                if (fresh) l = {"", xs.at(j * 0.5), ys.at(std::isfinite(plotted[size_t(j)]) ? plotted[size_t(j)] : 0),
-                                text, e.of};
-                l.spans += (l.spans.empty() ? "" : " ") + std::to_string(row.span);
-                break;
-            }
+    for (const report::SpanSummary& row : rows) {
+        const int first = stationAt(c.bridge.spanEnd[size_t(row.span - 1)]);
+        const int last = std::min(int(c.grid.lastStation), stationAt(c.bridge.spanEnd[size_t(row.span)]));
+        for (int j = first; j <= last; ++j) {
+            if (!(e.stationValue(j, row.span) == row.*e.summaryValue)) continue;
+            const std::string text = shownNumber(row.*e.summaryValue);
+            auto [at, fresh] = labels.try_emplace({j, std::string(e.of) + text});
+            Label& l = at->second;
+            if (fresh) l = {"", xs.at(j * 0.5), ys.at(std::isfinite(plotted[size_t(j)]) ? plotted[size_t(j)] : 0),
+                            text, e.of};
+            l.spans += (l.spans.empty() ? "" : " ") + std::to_string(row.span);
+            break;
         }
+    }
     std::vector<PlacedLabel> placed;
     for (const auto& [key, l] : labels) {
         const bool below = !l.text.empty() && l.text[0] == '-';
@@ -346,6 +345,7 @@ std::string envelopeSvg(const PlotCase& c) {
         shear.push_back(env.maxShear(j));
         deflection.push_back(printed(report::spanOfStation(b, j), env.maxDeflection(j)));
     }
+    auto column = [&](analysis::EnvelopeColumn k) { return [&env, k](int j, int) { return env.at(k, j); }; };
     std::vector<double> reactions;
     for (int i = 0; i <= b.spanCount; ++i) reactions.push_back(c.spans.maxReaction[size_t(i)]);
 
@@ -385,25 +385,20 @@ std::string envelopeSvg(const PlotCase& c) {
             drawCurve(w, xs, ys, positive, "maxPositiveMoment", kPositiveColour);
             drawCurve(w, xs, ys, negative, "maxNegativeMoment", kNegativeColour);
             drawExtremes(w, c, p, xs, ys, positive, rows,
-                         {{"maxPositiveMoment", [](const report::SpanSummary& r) { return r.maxPositiveMoment; },
-                           [&](int j, const report::SpanSummary& r) { return env.maxPositiveMoment(j) == r.maxPositiveMoment; }}});
+                         {"maxPositiveMoment", &report::SpanSummary::maxPositiveMoment, column(analysis::kMaxPositiveMoment)});
             drawExtremes(w, c, p, xs, ys, negative, rows,
-                         {{"maxNegativeMoment", [](const report::SpanSummary& r) { return r.maxNegativeMoment; },
-                           [&](int j, const report::SpanSummary& r) { return env.maxNegativeMoment(j) == r.maxNegativeMoment; }}});
+                         {"maxNegativeMoment", &report::SpanSummary::maxNegativeMoment, column(analysis::kMaxNegativeMoment)});
             break;
         case 1:
             drawCurve(w, xs, ys, shear, "maxShear", kPositiveColour);
             drawExtremes(w, c, p, xs, ys, shear, rows,
-                         {{"maxShear", [](const report::SpanSummary& r) { return r.maxShear; },
-                           [&](int j, const report::SpanSummary& r) { return env.maxShear(j) == r.maxShear; }}});
+                         {"maxShear", &report::SpanSummary::maxShear, column(analysis::kMaxShear)});
             break;
         case 2:
             drawCurve(w, xs, ys, deflection, "deflectionCoefficient", kPositiveColour);
             drawExtremes(w, c, p, xs, ys, deflection, rows,
-                         {{"deflectionCoefficient", [](const report::SpanSummary& r) { return r.deflectionCoefficient; },
-                           [&](int j, const report::SpanSummary& r) {
-                               return printed(r.span, env.maxDeflection(j)) == r.deflectionCoefficient;
-                           }}});
+                         {"deflectionCoefficient", &report::SpanSummary::deflectionCoefficient,
+                          [&](int j, int span) { return printed(span, env.maxDeflection(j)); }});
             break;
         default: drawReactions(w, c, p, xs, ys);
         }
