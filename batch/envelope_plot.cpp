@@ -18,6 +18,15 @@ namespace batch {
 namespace {
 
 using svg::Point;
+
+// What the drawing reads.
+struct PlotCase {
+    const bridge::BridgeData& bridge;
+    const analysis::GridState& grid;
+    const analysis::Envelopes& env;
+    const analysis::SpanResults& spans;
+    const analysis::Timing& timing;
+};
 using svg::Writer;
 
 // The page in CSS pixels (96 to the inch): 210 x 279 mm fits A4 and Letter.
@@ -326,7 +335,8 @@ std::vector<double> xTicksFor(double length) {
 
 }  // namespace
 
-std::string envelopeSvg(const PlotCase& c) {
+std::string envelopeSvg(const report::ReportInputs& in, const analysis::Timing& timing) {
+    const PlotCase c{in.bridge, in.grid, in.env, in.spans, timing};
     const bridge::BridgeData& b = c.bridge;
     const analysis::Envelopes& env = c.env;
     const int last = c.grid.lastStation;
@@ -334,7 +344,7 @@ std::string envelopeSvg(const PlotCase& c) {
     const XScale xs{kLeft, (kRight - kLeft) / (length > 0 ? length : 1)};
     const std::vector<double> xTicks = xTicksFor(length);
     const std::vector<report::SpanSummary> rows =
-        report::summaryRows(report::ReportInputs{b, c.spans, env, c.grid});
+        report::summaryRows(in);
     const bool moving = b.positionCode == 0;
 
     auto printed = [&](int span, float d) { return b.relativeEI[size_t(span)] * d / bridge::spanLength(b, span); };

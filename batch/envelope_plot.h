@@ -16,20 +16,12 @@
 
 #include <string>
 
-#include "analysis/envelopes.h"
 #include "analysis/timing.h"
-#include "bridge/bridgedata.h"
+#include "report/report.h"
 
 namespace batch {
 
-struct PlotCase {
-    const bridge::BridgeData& bridge;
-    const analysis::GridState& grid;
-    const analysis::Envelopes& env;
-    const analysis::SpanResults& spans;
-    const analysis::Timing& timing;
-};
-
-std::string envelopeSvg(const PlotCase& c);
+// The case as the report reads it, with the report's date and time.
+std::string envelopeSvg(const report::ReportInputs& in, const analysis::Timing& timing);
 
 }  // namespace batch

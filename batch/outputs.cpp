@@ -104,7 +104,7 @@ int writeOutputs(platform::Os& os, const Outputs& out, const Results& r, console
         {out.svgPath ? &*out.svgPath : nullptr, "",
          [&] {
              const analysis::Timing none{};
-             return envelopeSvg({r.bridge, r.grid, r.env, r.spans, r.timing ? *r.timing : none});
+             return envelopeSvg({r.bridge, r.spans, r.env, r.grid}, r.timing ? *r.timing : none);
          },
          nullptr},
         {out.csvPath ? &*out.csvPath : nullptr, "",
