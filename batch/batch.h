@@ -4,7 +4,9 @@
 //
 // The pieces: case_file.h reads the case file into the form's texts,
 // fill_form.h types them into the form, this file runs the case, and
-// outputs.h writes the report, the JSON and the PNG. Lengths feet, loads kips.
+// outputs.h writes the report, the JSON, the PNG, the SVG plot
+// (envelope_plot.h) and the CSV tables (station_table.h). Lengths feet,
+// loads kips.
 #pragma once
 
 #include <optional>

@@ -21,6 +21,8 @@
 
 #include "batch/test_support.h"
 
+// The case set is made by a POSIX shell script.
+#ifndef _WIN32
 namespace {
 
 namespace fs = std::filesystem;
@@ -311,7 +313,6 @@ void checkSummary(const std::string& name, const std::vector<std::vector<std::st
     }
 }
 
-#ifndef _WIN32
 TEST_F(PlotsAndTables, AgreeWithTheJsonAndTheReportOverTheCaseSet) {
     const std::string make = "SOURCE_DIR=" + batch::test::shellWord(BEAMROLL_SOURCE_DIR) +
                              " && . \"$SOURCE_DIR/tests/compare/case_set.sh\" && make_case_set " +
@@ -341,6 +342,6 @@ TEST_F(PlotsAndTables, AgreeWithTheJsonAndTheReportOverTheCaseSet) {
     EXPECT_GE(generated, 90u);  // 50 generated cases on both arithmetic paths, but those refused
     EXPECT_GE(checked, 110u);
 }
-#endif
 
 }  // namespace
+#endif

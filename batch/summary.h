@@ -1,8 +1,12 @@
 // The summary of a run of many cases: one entry per case in the order
-// given, as CSV (FILE.csv, one row per span) or JSON Lines (FILE.jsonl, one
-// object per case): its name, outcome, message, and per span the largest
-// +M, -M, |V| and printed deflection, with the largest reaction, its support
-// and its vehicle location. The file is replaced only by a complete one.
+// given, as CSV (FILE.csv, one row per span, the units in its header) or
+// JSON Lines (FILE.jsonl, one object per case): its name, outcome, message,
+// and per span the report's summary row (+M, -M, V, printed deflection),
+// with the largest reaction, its support (numbered from 1, and its x) and
+// its vehicle location. Values are rounded as the report rounds them and
+// locations written as it writes them (74.0L); the JSON Lines also keep the
+// location in the program's encoding. The file is replaced only by a
+// complete one.
 #pragma once
 
 #include <optional>
