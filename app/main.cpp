@@ -2,8 +2,10 @@
 // console of the emulated PC.
 #include <clocale>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/help.h"
 #include "app/mainloop.h"
 #include "hosts/console_host.h"
 #include "os/clock.h"
@@ -16,6 +18,7 @@
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     os::Os& os = os::hostOs();
+    if (std::optional<int> answered = app::answerHelpOrVersion(os, argc, argv, hosts::pixelChoices())) return *answered;
     const os::Settings settings = os::readSettings(os);
     if (std::string problem = program::settingsProblem(settings); !problem.empty()) {
         os.writeStandardError("beamroll: " + problem + "\n");

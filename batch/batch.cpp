@@ -8,7 +8,7 @@
 
 #include "batch/case_file.h"
 #include "batch/outputs.h"
-#include "os/text.h"
+#include "batch/station_table.h"
 #include "entry/checks.h"
 #include "os/clock.h"
 #include "pc/headless/headless.h"
@@ -62,6 +62,8 @@ Outputs outputsOf(const Options& o, const bridge::BridgeData& bridge) {
         out.reportPath = report::reportFilePath(bridge.outputFileName);
     out.jsonPath = o.jsonPath;
     out.pngPath = o.pngPath;
+    out.svgPath = o.svgPath;
+    out.csvPath = o.csvPath;
     return out;
 }
 
@@ -99,9 +101,11 @@ CaseRecord recordOf(const report::ReportInputs& in, const std::vector<MathsFault
     for (int i = 0; i <= in.bridge.spanCount; ++i) {
         if (i > 0 && !(std::fabs(in.spans.maxReaction[size_t(i)]) > std::fabs(r.maxReaction))) continue;
         r.maxReaction = in.spans.maxReaction[size_t(i)];
-        r.maxReactionSupport = in.bridge.spanEnd[size_t(i)];
+        r.maxReactionSupportNumber = i + 1;
+        r.maxReactionSupportX = in.bridge.spanEnd[size_t(i)];
         r.maxReactionLocation = in.spans.maxReactionLocation[size_t(i)];
     }
+    r.vehicleLength = in.grid.vehicleLength;
     r.faults = faults;
     return r;
 }
@@ -118,6 +122,10 @@ std::string faultMessage(const std::vector<MathsFault>& faults) {
 }
 
 }  // namespace
+
+bool takesAFileName(const std::string& a) {
+    return a == "-o" || a == "--json" || a == "--png" || a == "--svg" || a == "--csv";
+}
 
 std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -141,6 +149,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
             if (!value(o.jsonPath)) return std::nullopt;
         } else if (a == "--png") {
             if (!value(o.pngPath)) return std::nullopt;
+        } else if (a == "--svg") {
+            if (!value(o.svgPath)) return std::nullopt;
+        } else if (a == "--csv") {
+            if (!value(o.csvPath)) return std::nullopt;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
             error = "unknown option " + os::shownInMessage(a);
             return std::nullopt;
@@ -177,6 +189,11 @@ bool outputsApart(os::Os& os, const Options& o, std::string& error) {
     if (o.reportPath && *o.reportPath != "-") files.push_back({"-o", *o.reportPath});
     if (o.jsonPath) files.push_back({"--json", *o.jsonPath});
     if (o.pngPath) files.push_back({"--png", *o.pngPath});
+    if (o.svgPath) files.push_back({"--svg", *o.svgPath});
+    if (o.csvPath) {
+        files.push_back({"--csv", *o.csvPath});
+        files.push_back({"--csv's reactions", reactionsPathBeside(*o.csvPath)});
+    }
     for (size_t i = 1; i < files.size(); ++i)
         for (size_t k = 0; k < i; ++k) {
             const auto id = os.fileIdentity(files[i].path);
@@ -223,9 +240,9 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
     FaultRecorder faults(m.pc);
     analysis::EngineOptions engine = p.engine;
     if (o.engineThreads) engine.threads = *o.engineThreads;
-    // What acts together with the envelope values is worked out only for the JSON.
+    // What acts together with the envelope values is worked out only for the JSON and the CSV.
     std::unique_ptr<analysis::CoincidentValues> coincident;
-    if (o.jsonPath) {
+    if (o.jsonPath || o.csvPath) {
         coincident = std::make_unique<analysis::CoincidentValues>();
         engine.coincident = coincident.get();
     }
@@ -241,8 +258,13 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
     const std::string reportBytes = report::writeReport(p.con, inputs, p.timing);
     const std::vector<MathsFault> found = faults.faults();
     if (record) *record = recordOf(inputs, found);
-    int code = writeOutputs(os, outputsOf(o, p.bridge), {p.grid.analysed, p.grid, p.env, p.spans, reportBytes, found, coincident.get()}, p.con,
-                            p.start.displaySetup, error);
+    const Outputs outputs = outputsOf(o, p.bridge);
+    int code = writeOutputs(os, outputs, {p.grid.analysed, p.grid, p.env, p.spans, reportBytes, found, coincident.get(), &p.timing},
+                            p.con, p.start.displaySetup, error);
+    if (code == kDone && outputs.reportPath.empty() && !outputs.reportToStandardOutput)
+        os.writeStandardError(
+            "beamroll-batch: no report was written: the case's \"output\" is NUL (the form's default); name the "
+            "report with -o FILE (- for standard output) or in \"output\"\n");
     if (code != kDone || found.empty()) return code;
     error = faultMessage(found);
     return kMathsFault;

@@ -4,7 +4,9 @@
 //
 // The pieces: case_file.h reads the case file into the form's texts,
 // fill_form.h types them into the form, this file runs the case, and
-// outputs.h writes the report, the JSON and the PNG. Lengths feet, loads kips.
+// outputs.h writes the report, the JSON, the PNG, the SVG plot
+// (envelope_plot.h) and the CSV tables (station_table.h). Lengths feet,
+// loads kips.
 #pragma once
 
 #include <optional>
@@ -21,15 +23,22 @@
 
 namespace batch {
 
-constexpr const char* kUsage = "usage: beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE]";
+constexpr const char* kUsage =
+    "usage: beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE] [--svg FILE] [--csv FILE]";
 
 struct Options {
     std::string casePath;
     std::optional<std::string> reportPath;  // -o; "-" is standard output
     std::optional<std::string> jsonPath;    // --json
     std::optional<std::string> pngPath;     // --png
+    std::optional<std::string> svgPath;     // --svg
+    std::optional<std::string> csvPath;     // --csv (and its reactions beside it)
     std::optional<int> engineThreads;       // threads of the analysis; else BEAMROLL_THREADS
 };
+
+// True for the options of one case that take a file name (-o, --json, --png,
+// --svg, --csv): the word after one is its value, not an option.
+bool takesAFileName(const std::string& option);
 
 // Command-line arguments; nullopt and `error` on a usage fault.
 std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error);
@@ -38,9 +47,11 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
 struct CaseRecord {
     bool analysed = false;
     std::vector<report::SpanSummary> spans;
-    float maxReaction = 0;          // the reaction of largest magnitude over all supports, signed
-    float maxReactionSupport = 0;   // where that support stands (ft)
-    float maxReactionLocation = 0;  // the vehicle location that gave it
+    float maxReaction = 0;            // the reaction of largest magnitude over all supports, signed
+    int maxReactionSupportNumber = 1;  // that support, numbered 1 from the left end
+    float maxReactionSupportX = 0;     // where it stands (ft)
+    float maxReactionLocation = 0;    // the vehicle location that gave it
+    float vehicleLength = 0;          // to show a location as the report does
     std::vector<MathsFault> faults;
 };
 

@@ -81,8 +81,13 @@ TEST_F(BatchRun, ReportGoesToTheOutputFieldsFileOrToStandardOutput) {
 
     writeFile(dir / "case.json", R"({"vehicle": "a", "spans": [["20", "1", "0"]]})");
     fs::remove(dir / "RUN1.OUT");
-    ASSERT_EQ(run("case.json"), 0) << err;  // "NUL": no report file
+    ASSERT_EQ(run("case.json"), 0) << err;  // "NUL": no report file, and a word on how to get one
     EXPECT_TRUE(filesBesidesOutput().empty());
+    EXPECT_EQ(err,
+              "beamroll-batch: no report was written: the case's \"output\" is NUL (the form's default); name the "
+              "report with -o FILE (- for standard output) or in \"output\"\n");
+    ASSERT_EQ(run("case.json -o -"), 0) << err;
+    EXPECT_EQ(err, "");
 }
 
 // The stored results agree with what the report prints for the same case.
@@ -148,10 +153,11 @@ TEST_F(BatchRun, InputErrorsNameTheFaultAndWriteNothing) {
         {R"({"spans": [["40", "1", "0"]]})", 2, "\"vehicle\" is missing"},
         // Odd case files: numbers for texts, nested junk, bytes that are not
         // UTF-8, control characters, texts and files far too large.
-        {R"({"vehicle": "a", "spans": [[40, 1, 0]]})", 2, "each row of \"spans\" must hold texts"},
+        {R"({"vehicle": "a", "spans": [[true, 1, 0]]})", 2, "each row of \"spans\" must hold texts or numbers"},
         {R"({"vehicle": "a", "spans": [[["40"], {"a": [[[]]]}, null]]})", 2, "must hold texts"},
         {R"({"vehicle": 1, "spans": []})", 2, "\"vehicle\" must be a text"},
-        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "factor": 1.5})", 2, "\"factor\" must be a text"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "factor": [1.5]})", 2, "\"factor\" must be a text or a number"},
+        {R"({"vehicle": "a", "spans": [["40", "1", "0"]], "impact": 1})", 2, "\"impact\" must be a text"},
         {R"({"vehicle": "a", "spans": {"1": ["40", "1", "0"]}})", 2, "\"spans\" must be a list"},
         {"{\"vehicle\": \"a\", \"spans\": [[\"4\xff\", \"1\", \"0\"]]}", 2, "not valid JSON"},
         {R"({"vehicle": "a", "spans": [["4\n0", "1", "0"]]})", 1,

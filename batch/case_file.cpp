@@ -1,7 +1,10 @@
 #include "batch/case_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "os/files.h"
@@ -23,6 +26,15 @@ bool text(const json& j, const char* key, std::optional<std::string>& out, std::
     return true;
 }
 
+// A field that holds a number of the form: a text, or a JSON number as the
+// text that reads back as that number.
+bool numberText(const json& j, const char* key, std::optional<std::string>& out, std::string& error) {
+    if (!j.contains(key)) return true;
+    out = formText(j[key]);
+    if (!out) error = std::string("\"") + key + "\" must be a text or a number";
+    return bool(out);
+}
+
 bool textRows(const json& j, const char* key, size_t columns, std::vector<std::vector<std::string>>& out,
               std::string& error) {
     const json& rows = j[key];
@@ -37,11 +49,12 @@ bool textRows(const json& j, const char* key, size_t columns, std::vector<std::v
         }
         std::vector<std::string> texts;
         for (const auto& t : row) {
-            if (!t.is_string()) {
-                error = std::string("each row of \"") + key + "\" must hold texts";
+            std::optional<std::string> typed = formText(t);
+            if (!typed) {
+                error = std::string("each row of \"") + key + "\" must hold texts or numbers";
                 return false;
             }
-            texts.push_back(t.get<std::string>());
+            texts.push_back(std::move(*typed));
         }
         out.push_back(std::move(texts));
     }
@@ -51,6 +64,30 @@ bool textRows(const json& j, const char* key, size_t columns, std::vector<std::v
 }  // namespace
 
 std::string shownPath(std::string_view path) { return os::shownInMessage(path, 160); }
+
+std::string shortestText(double v) {
+    char buf[400];
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, v);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    // As many decimals as the significant digits reach, and no exponent.
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), v);
+    return buf;
+}
+
+std::optional<std::string> formText(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return value.dump();
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (std::isfinite(v)) return shortestText(v);
+    }
+    return std::nullopt;
+}
 
 std::optional<CaseFile> parseCase(const json& j, std::string& error) {
     if (!j.is_object()) {
@@ -87,9 +124,9 @@ std::optional<CaseFile> parseCase(const json& j, std::string& error) {
         c.axles.emplace();
         for (auto& r : rows) c.axles->emplace_back(r[0], r[1]);
     }
-    if (!text(j, "factor", c.factor, error) || !text(j, "position", c.position, error) ||
+    if (!numberText(j, "factor", c.factor, error) || !numberText(j, "position", c.position, error) ||
         !text(j, "impact", c.impact, error) || !text(j, "output", c.output, error) ||
-        !text(j, "switch", sw, error))
+        !numberText(j, "switch", sw, error))
         return std::nullopt;
     c.startSwitch = sw.value_or("");
     return c;

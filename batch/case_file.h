@@ -1,6 +1,8 @@
 // A beamroll-batch case file: one JSON object whose members are the input
 // form's fields as the texts a user would type (README lists them), read and
-// checked here into CaseFile. Nothing here knows the form's field numbers.
+// checked here into CaseFile. The form's numbers (spans, axles, factor,
+// position, switch) may also be JSON numbers: each becomes the shortest text
+// that reads back as that number, and is then typed as any text is. Nothing here knows the form's field numbers.
 #pragma once
 
 #include <array>
@@ -27,6 +29,14 @@ struct CaseFile {
 // A file name as a message quotes it: control characters escaped, and cut
 // only when it is far longer than any real path.
 std::string shownPath(std::string_view path);
+
+// The shortest text that reads back as `v` (a finite double), written
+// without an exponent: 40, 0.1, 0.00005, -12.25.
+std::string shortestText(double v);
+
+// A field's text from a case file's value: a text as it is, a JSON number
+// as shortestText (a whole number as its digits); nullopt for anything else.
+std::optional<std::string> formText(const nlohmann::json& value);
 
 // A case file is a few hundred bytes; far larger is not one.
 constexpr size_t kLargestCase = 1 << 20;

@@ -17,10 +17,12 @@ bool typeInto(entry::FormState& form, int field, const std::string& text, std::s
     entry::FieldText put = entry::setFieldText(form, field, text);
     switch (put.fault) {
     case entry::FieldText::Fault::None: return true;
-    case entry::FieldText::Fault::TooWide:
+    case entry::FieldText::Fault::TooWide: {
+        const int width = form.fieldTable[size_t(field)].width;
         error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) + "\" is wider than its " +
-                std::to_string(form.fieldTable[size_t(field)].width) + " characters";
+                std::to_string(width) + (width == 1 ? " character" : " characters");
         return false;
+    }
     case entry::FieldText::Fault::RefusedCharacter: {
         // The whole character, not one byte of it, names the fault.
         std::string_view ch = std::string_view(text).substr(

@@ -1,4 +1,4 @@
-// beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE]
+// beamroll-batch CASE.json [-o REPORT] [--json FILE] [--png FILE] [--svg FILE] [--csv FILE]
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +14,8 @@ namespace {
 
 const std::string kHelp = std::string(batch::kUsage) +
                           "\n"
-                          "       beamroll-batch CASE... [--out-dir DIR] [--with json,png] [--summary FILE]\n"
-                          "                      [--jobs N]\n"
+                          "       beamroll-batch CASE... [--out-dir DIR] [--with json,png,svg,csv]\n"
+                          "                      [--summary FILE] [--jobs N]\n"
                           "       beamroll-batch --help | --version\n"
                           "Runs one BEAMROLL case from a case file without the console and writes its report.\n"
                           "\n"
@@ -23,11 +23,16 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "                the file named in the case's \"output\"\n"
                           "  --json FILE   also write the envelopes as stored, as JSON\n"
                           "  --png FILE    also write the envelope diagrams as a PNG picture\n"
+                          "  --svg FILE    also write the envelopes and reactions as an SVG plot (A4/Letter)\n"
+                          "  --csv FILE    also write a table along the girder, one row per station, and\n"
+                          "                the reactions beside it as FILE less .csv plus .reactions.csv\n"
                           "\n"
                           "Many cases at once: several case files, folders of them, or JSON Lines files\n"
                           "(one case a line), run on all cores; each case writes DIR/NAME.RPT.\n"
-                          "  --out-dir DIR    where the cases' outputs go (default the current folder)\n"
-                          "  --with json,png  also NAME.json and NAME.png beside each report\n"
+                          "  --out-dir DIR    where the cases' outputs go (default the current folder;\n"
+                          "                   made, with its parents, when it does not exist)\n"
+                          "  --with LIST      also NAME.json, .png, .svg, .csv (and .reactions.csv) beside\n"
+                          "                   each report, for LIST of json, png, svg, csv\n"
                           "  --summary FILE   one entry per case, as CSV (FILE.csv) or JSON Lines (FILE.jsonl)\n"
                           "  --jobs N         N workers (default every core)\n"
                           "\n"
@@ -45,7 +50,7 @@ const std::string kHelp = std::string(batch::kUsage) +
 std::optional<int> answerHelpOrVersion(os::Os& os, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o" || a == "--json" || a == "--png") {
+        if (batch::takesAFileName(a)) {
             ++i;
         } else if (a == "--help" || a == "--version") {
             const std::string text =

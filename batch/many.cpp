@@ -1,216 +1,26 @@
 #include "batch/many.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <map>
-#include <set>
 #include <mutex>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
+#include "analysis/thread_pool.h"
 #include "batch/batch.h"
 #include "batch/case_file.h"
+#include "batch/case_list.h"
+#include "batch/case_names.h"
+#include "batch/out_dir.h"
+#include "batch/progress_bar.h"
+#include "batch/summary.h"
 #include "os/files.h"
 #include "os/text.h"
 
 namespace batch {
 
 namespace {
-
-using nlohmann::json;
-
-// A JSON Lines file is read whole; far beyond any real run of cases.
-constexpr size_t kLargestCaseList = size_t(1) << 30;
-
-// File names as the file system compares them: Windows ignores letter case
-// (CASE1.JSON is a case file, One and ONE would write one ONE.RPT) and takes
-// "\\" between folders as well as "/".
-#ifdef _WIN32
-constexpr const char* kSeparators = "/\\";
-std::string nameKey(std::string name) {
-    for (char& c : name) c = c == '\\' ? '/' : char(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-#else
-constexpr const char* kSeparators = "/";
-std::string nameKey(std::string name) { return name; }
-#endif
-
-bool endsWith(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && nameKey(s.substr(s.size() - tail.size())) == nameKey(std::string(tail));
-}
-
-bool isCaseList(const std::string& path) { return endsWith(path, ".jsonl"); }
-
-// One case to run: a case file, or one line of a JSON Lines file.
-struct CaseSource {
-    std::string name;
-    std::string path;         // the case file, or the JSON Lines file
-    size_t line = 0;          // 1.. in a JSON Lines file, 0 for a case file
-    std::string_view text;    // the line's JSON; into `lists` of the run
-    std::string nameProblem;  // why the line's "name" cannot name files
-};
-
-struct CaseList {
-    std::vector<CaseSource> cases;
-    std::vector<std::string> lists;  // the JSON Lines files' bytes, for the texts
-};
-
-std::string baseName(const std::string& path) {
-    size_t slash = path.find_last_of(kSeparators);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return endsWith(base, ".json") ? base.substr(0, base.size() - 5) : base;
-}
-
-std::string lineNumberName(size_t line) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%05zu", line);
-    return buf;
-}
-
-// A name becomes a file name in the output folder: it must stay there.
-std::string nameProblem(const std::string& name) {
-    if (name.empty()) return "the name is empty";
-    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-        return "the name \"" + os::shownInMessage(name) + "\" would leave the output folder";
-    for (char ch : name)
-        if (static_cast<unsigned char>(ch) < 32 || ch == 127)
-            return "the name \"" + os::shownInMessage(name) + "\" holds a control character";
-    return "";
-}
-
-// The name of a JSON Lines case: its "name", else its line number.
-std::string nameOfLine(std::string_view text, size_t line, std::string& problem) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_object() && j.contains("name") && j["name"].is_string()) {
-        std::string name = j["name"].get<std::string>();
-        problem = nameProblem(name);
-        if (problem.empty()) return name;
-    }
-    return lineNumberName(line);
-}
-
-bool addCaseList(os::Os& os, const std::string& path, CaseList& list, std::string& error) {
-    std::string bytes;
-    os::Status read = os::readWholeFile(os, path, kLargestCaseList, bytes);
-    if (!read.ok()) {
-        error = "cannot read " + shownPath(path) + ": " + read.message;
-        return false;
-    }
-    list.lists.push_back(std::move(bytes));
-    std::string_view all = list.lists.back();
-    size_t line = 0;
-    for (size_t start = 0; start < all.size();) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        std::string_view text = all.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        ++line;
-        start = end + 1;
-        if (os::withoutBlanks(text, " \t").empty()) continue;  // blank lines hold no case
-        CaseSource c;
-        c.path = path;
-        c.line = line;
-        c.text = text;
-        c.name = nameOfLine(text, line, c.nameProblem);
-        list.cases.push_back(std::move(c));
-    }
-    return true;
-}
-
-bool addFolder(os::Os& os, const std::string& dir, CaseList& list, std::string& error) {
-    std::vector<os::DirectoryEntry> entries;
-    os::Status s = os.listDirectory(dir, entries);
-    if (!s.ok()) {
-        error = "cannot read " + shownPath(dir) + ": " + s.message;
-        return false;
-    }
-    std::vector<std::string> names;
-    for (const auto& e : entries)
-        if (e.kind == os::PathKind::Regular && endsWith(e.name, ".json")) names.push_back(e.name);
-    std::sort(names.begin(), names.end());
-    if (names.empty()) {
-        error = shownPath(dir) + " holds no case files (*.json)";
-        return false;
-    }
-    for (const std::string& n : names) list.cases.push_back({baseName(n), os::pathIn(dir, n), 0, {}, ""});
-    return true;
-}
-
-std::optional<CaseList> collectCases(os::Os& os, const ManyOptions& o, std::string& error) {
-    CaseList list;
-    for (const std::string& input : o.inputs) {
-        bool ok = true;
-        if (os.pathInfo(input).kind == os::PathKind::Directory)
-            ok = addFolder(os, input, list, error);
-        else if (isCaseList(input))
-            ok = addCaseList(os, input, list, error);
-        else
-            list.cases.push_back({baseName(input), input, 0, {}, nameProblem(baseName(input))});
-        if (!ok) return std::nullopt;
-    }
-    if (list.cases.empty()) {
-        error = "no case to run";
-        return std::nullopt;
-    }
-    return list;
-}
-
-std::string withoutDotSlash(std::string p) {
-    while (p.size() > 2 && p.compare(0, 2, "./") == 0) p.erase(0, 2);
-    return p;
-}
-
-// Every case must have a name of its own, and no output (the summary
-// included) may fall on an input: not by its name, nor by another spelling
-// of the same file (a link, "..", another way to the folder).
-bool checkNames(os::Os& os, const CaseList& list, const ManyOptions& o, std::string& error) {
-    std::map<std::string, size_t> seen;
-    std::set<std::string> inputs, inputFiles;
-    for (const CaseSource& c : list.cases) {
-        if (!inputs.insert(withoutDotSlash(nameKey(c.path))).second) continue;  // the lines of one file
-        if (auto id = os.fileIdentity(c.path)) inputFiles.insert(*id);
-    }
-    auto fallsOnAnInput = [&](const std::string& out) {
-        if (inputs.count(withoutDotSlash(nameKey(out)))) return true;
-        const auto id = os.fileIdentity(out);  // a file not there yet is no input
-        return id && inputFiles.count(*id);
-    };
-    if (o.summaryPath && fallsOnAnInput(*o.summaryPath)) {
-        error = "the summary " + shownPath(*o.summaryPath) + " would write over a case file";
-        return false;
-    }
-    for (size_t k = 0; k < list.cases.size(); ++k) {
-        const CaseSource& c = list.cases[k];
-        if (!c.nameProblem.empty()) continue;  // that case fails on its own
-        auto [at, fresh] = seen.emplace(nameKey(c.name), k);
-        if (!fresh) {
-            error = "two cases are named \"" + os::shownInMessage(c.name) +
-                    "\": their outputs would write over each other";
-            return false;
-        }
-        for (const char* ext : {".RPT", ".json", ".png"}) {
-            if ((std::string(ext) == ".json" && !o.withJson) || (std::string(ext) == ".png" && !o.withPng)) continue;
-            const std::string out = withoutDotSlash(os::pathIn(o.outDir, c.name + ext));
-            if (fallsOnAnInput(out)) {
-                error = "the output " + shownPath(out) + " would write over a case file";
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// What one case gave.
-struct CaseResult {
-    int code = kDone;
-    std::string message;
-    CaseRecord record;
-};
 
 CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o,
                   const CaseSource& c, bool oneThreadEach) {
@@ -220,13 +30,7 @@ CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o
         r.message = c.nameProblem;
         return r;
     }
-    std::optional<CaseFile> parsed;
-    if (c.line == 0) {
-        parsed = readCaseFile(os, c.path, r.message);
-    } else {
-        std::optional<std::string> name;
-        parsed = parseCaseText(c.text, shownPath(c.path) + " line " + std::to_string(c.line), r.message, &name);
-    }
+    std::optional<CaseFile> parsed = readCaseSource(os, c, r.message);
     if (!parsed) {
         r.code = kUsageOrFileError;
         return r;
@@ -236,6 +40,8 @@ CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o
     single.reportPath = os::pathIn(o.outDir, c.name + ".RPT");
     if (o.withJson) single.jsonPath = os::pathIn(o.outDir, c.name + ".json");
     if (o.withPng) single.pngPath = os::pathIn(o.outDir, c.name + ".png");
+    if (o.withSvg) single.svgPath = os::pathIn(o.outDir, c.name + ".svg");
+    if (o.withCsv) single.csvPath = os::pathIn(o.outDir, c.name + ".csv");
     // Many cases at once keep every core busy one case each; a few cases
     // leave cores over for each analysis's own threads.
     if (oneThreadEach) single.engineThreads = 1;
@@ -243,136 +49,6 @@ CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o
     r.code = runParsedCase(os, settings, *parsed, single, r.message, fpu, &r.record);
     return r;
 }
-
-const char* outcomeOf(int code) {
-    switch (code) {
-    case kDone: return "done";
-    case kRefused: return "refused";
-    case kMathsFault: return "maths fault";
-    default: return "failed";
-    }
-}
-
-std::string number(float v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
-}
-
-std::string csvField(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-    std::string q = "\"";
-    for (char ch : s) {
-        if (ch == '"') q += '"';
-        q += ch;
-    }
-    return q + "\"";
-}
-
-std::string oneLine(std::string message) {
-    std::replace(message.begin(), message.end(), '\n', ';');
-    return message;
-}
-
-class Summary {
-public:
-    Summary(os::Os& os, const std::optional<std::string>& path) {
-        if (!path) return;
-        csv_ = endsWith(*path, ".csv");
-        writer_.emplace(os, *path);
-    }
-    os::Status begin() {
-        if (!writer_) return {};
-        os::Status s = writer_->begin();
-        if (s.ok() && csv_)
-            s = writer_->append(
-                "name,outcome,message,span,maxPositiveMoment,maxNegativeMoment,maxShear,deflectionCoefficient,"
-                "maxReaction,maxReactionSupport,maxReactionLocation\n");
-        return s;
-    }
-    void add(const CaseSource& c, const CaseResult& r) {
-        if (writer_) writer_->append(csv_ ? csvRows(c, r) : jsonLine(c, r));
-    }
-    os::Status commit() { return writer_ ? writer_->commit() : os::Status{}; }
-
-private:
-    static std::string csvRows(const CaseSource& c, const CaseResult& r) {
-        const std::string head = csvField(c.name) + "," + outcomeOf(r.code) + "," + csvField(oneLine(r.message));
-        const CaseRecord& rec = r.record;
-        if (!rec.analysed) return head + ",,,,,,,,\n";
-        std::string rows;
-        const std::string reaction =
-            number(rec.maxReaction) + "," + number(rec.maxReactionSupport) + "," + number(rec.maxReactionLocation);
-        for (const report::SpanSummary& s : rec.spans)
-            rows += head + "," + std::to_string(s.span) + "," + number(s.maxPositiveMoment) + "," +
-                    number(s.maxNegativeMoment) + "," + number(s.maxShear) + "," + number(s.deflectionCoefficient) +
-                    "," + reaction + "\n";
-        return rows;
-    }
-    static std::string jsonLine(const CaseSource& c, const CaseResult& r) {
-        json j = {{"name", c.name}, {"outcome", outcomeOf(r.code)}, {"message", oneLine(r.message)}};
-        const CaseRecord& rec = r.record;
-        if (rec.analysed) {
-            json spans = json::array();
-            for (const report::SpanSummary& s : rec.spans)
-                spans.push_back({{"span", s.span},
-                                 {"maxPositiveMoment", s.maxPositiveMoment},
-                                 {"maxNegativeMoment", s.maxNegativeMoment},
-                                 {"maxShear", s.maxShear},
-                                 {"deflectionCoefficient", s.deflectionCoefficient}});
-            j["spans"] = spans;
-            j["maxReaction"] = rec.maxReaction;
-            j["maxReactionSupport"] = rec.maxReactionSupport;
-            j["maxReactionLocation"] = rec.maxReactionLocation;
-        }
-        // Names come from the file system as bytes: any that are no UTF-8
-        // are shown as U+FFFD rather than ending the run.
-        return j.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
-    }
-
-    std::optional<os::ReplacingWriter> writer_;
-    bool csv_ = false;
-};
-
-// Cases done of all, their rate and the time left, on one terminal line.
-class ProgressBar {
-public:
-    ProgressBar(os::Os& os, size_t total) : os_(os), total_(total), shown_(os.standardErrorIsTerminal()) {
-        start_ = last_ = os.monotonicSeconds();
-    }
-    void update(size_t done, bool final = false) {
-        if (!shown_) return;
-        const double now = os_.monotonicSeconds();
-        if (!final && now - last_ < 0.2) return;
-        last_ = now;
-        const double rate = done / std::max(now - start_, 1e-6);
-        const long left = rate > 0 ? long((total_ - done) / rate + 0.5) : 0;
-        char line[160];
-        std::snprintf(line, sizeof line, "\rbeamroll-batch: %zu/%zu cases, %.1f a second, %ld:%02ld left   ", done,
-                      total_, rate, left / 60, left % 60);
-        os_.writeStandardError(line);
-        barWidth_ = std::strlen(line) - 1;
-        if (final) {
-            os_.writeStandardError("\n");
-            barWidth_ = 0;
-        }
-    }
-    // A line of its own, above the bar when there is one. The bar is blanked
-    // out, not erased with an escape sequence a Windows console may not know.
-    void note(const std::string& text) {
-        const std::string blank = barWidth_ ? "\r" + std::string(barWidth_, ' ') + "\r" : "";
-        os_.writeStandardError(blank + text + "\n");
-        barWidth_ = 0;
-        last_ = 0;
-    }
-
-private:
-    os::Os& os_;
-    size_t total_;
-    bool shown_;
-    double start_, last_;
-    size_t barWidth_ = 0;  // of the bar on the line now, 0 when none is
-};
 
 int severity(int code) {
     switch (code) {
@@ -383,6 +59,40 @@ int severity(int code) {
     }
 }
 
+// The outcomes of the cases, for the run's last line.
+struct Tally {
+    size_t done = 0, refused = 0, failed = 0, faults = 0;
+    void count(int code) { ++(code == kDone ? done : code == kRefused ? refused : code == kMathsFault ? faults : failed); }
+    std::string line(double seconds) const {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "beamroll-batch: %zu %s: %zu done, %zu refused, %zu failed, %zu %s, in %.1f s\n",
+                      done + refused + failed + faults, done + refused + failed + faults == 1 ? "case" : "cases", done,
+                      refused, failed, faults, faults == 1 ? "maths fault" : "maths faults", seconds);
+        return buf;
+    }
+};
+
+// Makes the output folder that is not there yet, and says so.
+bool makeOutDir(os::Os& os, const std::string& dir, std::string& error) {
+    bool made = false;
+    os::Status s = makeFolders(os, dir, made);
+    if (!s.ok()) {
+        error = "--out-dir " + shownPath(dir) + ": cannot make the folder: " + s.message;
+        return false;
+    }
+    if (made) os.writeStandardError("beamroll-batch: made the folder " + shownPath(dir) + " for the outputs\n");
+    return true;
+}
+
+OutputNames outputNamesOf(const ManyOptions& o) {
+    OutputNames names{o.outDir, {".RPT"}, o.summaryPath};
+    if (o.withJson) names.extensions.push_back(".json");
+    if (o.withPng) names.extensions.push_back(".png");
+    if (o.withSvg) names.extensions.push_back(".svg");
+    if (o.withCsv) names.extensions.insert(names.extensions.end(), {".csv", ".reactions.csv"});
+    return names;
+}
+
 }  // namespace
 
 bool asksForManyCases(os::Os& os, const std::vector<std::string>& args) {
@@ -390,7 +100,7 @@ bool asksForManyCases(os::Os& os, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--out-dir" || a == "--with" || a == "--summary" || a == "--jobs") return true;
-        if (a == "-o" || a == "--json" || a == "--png") {
+        if (takesAFileName(a)) {
             ++i;
             continue;
         }
@@ -425,8 +135,10 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
                 const std::string what = v->substr(start, end - start);
                 if (what == "json") o.withJson = true;
                 else if (what == "png") o.withPng = true;
+                else if (what == "svg") o.withSvg = true;
+                else if (what == "csv") o.withCsv = true;
                 else {
-                    error = "--with takes json and png, not \"" + os::shownInMessage(what) + "\"";
+                    error = "--with takes json, png, svg and csv, not \"" + os::shownInMessage(what) + "\"";
                     return std::nullopt;
                 }
                 start = end + 1;
@@ -434,7 +146,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
         } else if (a == "--summary") {
             auto v = value();
             if (!v) return std::nullopt;
-            if (!endsWith(*v, ".csv") && !endsWith(*v, ".jsonl")) {
+            if (!endsWithName(*v, ".csv") && !endsWithName(*v, ".jsonl")) {
                 error = "--summary names a .csv or a .jsonl file";
                 return std::nullopt;
             }
@@ -448,7 +160,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.jobs = int(*n);
-        } else if (a == "-o" || a == "--json" || a == "--png") {
+        } else if (takesAFileName(a)) {
             error = a + " names the output of one case; for many cases use --out-dir and --with";
             return std::nullopt;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -465,13 +177,21 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
     return o;
 }
 
+// The cases run on the program's one thread pool, the analysis's: this
+// thread takes cases too, and writes the summary and the messages in the
+// order of the cases as their results come in. While the cases hold the
+// pool, each analysis runs on its case's thread; a run of one worker leaves
+// the pool to each analysis in turn.
 int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o, std::string& error) {
-    if (os.pathInfo(o.outDir).kind != os::PathKind::Directory) {
+    const double started = os.monotonicSeconds();
+    const os::PathKind outDir = os.pathInfo(o.outDir).kind;
+    if (outDir != os::PathKind::Directory && outDir != os::PathKind::Missing) {
         error = "--out-dir " + shownPath(o.outDir) + " is not a folder";
         return kUsageOrFileError;
     }
-    std::optional<CaseList> list = collectCases(os, o, error);
-    if (!list || !checkNames(os, *list, o, error)) return kUsageOrFileError;
+    std::optional<CaseList> list = collectCases(os, o.inputs, error);
+    if (!list || !checkNames(os, *list, outputNamesOf(o), error)) return kUsageOrFileError;
+    if (outDir == os::PathKind::Missing && !makeOutDir(os, o.outDir, error)) return kUsageOrFileError;
     Summary summary(os, o.summaryPath);
     if (os::Status s = summary.begin(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
@@ -482,22 +202,13 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t workers = std::min(total, o.jobs > 0 ? size_t(o.jobs) : cores);
     const bool oneThreadEach = workers > 1 && total >= cores;
-    std::atomic<size_t> next{0};
     std::mutex mutex;
     std::map<size_t, CaseResult> finished;  // waiting for the summary, in order
-    auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < total;) {
-            CaseResult r = runOne(os, settings, o, list->cases[k], oneThreadEach);
-            std::lock_guard<std::mutex> lock(mutex);
-            finished.emplace(k, std::move(r));
-        }
-    };
-    std::vector<std::thread> pool;
-    for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+    std::exception_ptr thrown;              // the first exception of a case, raised again here
 
-    // This thread works too, and writes the summary in the order of the cases.
     ProgressBar bar(os, total);
     int worst = kDone;
+    Tally tally;
     size_t written = 0;
     auto drain = [&] {
         for (;;) {
@@ -513,26 +224,33 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
             if (r.code != kDone)
                 bar.note("beamroll-batch: " + os::shownInMessage(c.name, 160) + ": " + oneLine(r.message));
             if (severity(r.code) > severity(worst)) worst = r.code;
+            tally.count(r.code);
             summary.add(c, r);
             ++written;
             bar.update(written);
         }
     };
-    for (size_t k; (k = next.fetch_add(1)) < total;) {
-        CaseResult r = runOne(os, settings, o, list->cases[k], oneThreadEach);
-        {
+    const std::thread::id caller = std::this_thread::get_id();
+    const analysis::ThreadPool::Task task = [&](int k) {
+        try {
+            CaseResult r = runOne(os, settings, o, list->cases[size_t(k)], oneThreadEach);
             std::lock_guard<std::mutex> lock(mutex);
-            finished.emplace(k, std::move(r));
+            finished.emplace(size_t(k), std::move(r));
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!thrown) thrown = std::current_exception();
         }
-        drain();
-    }
-    for (std::thread& t : pool) t.join();
+        if (std::this_thread::get_id() == caller) drain();
+    };
+    analysis::ThreadPool::shared().run(int(workers), int(total), task);
+    if (thrown) std::rethrow_exception(thrown);
     drain();
     bar.update(written, true);
     if (os::Status s = summary.commit(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
         return kUsageOrFileError;
     }
+    os.writeStandardError(tally.line(os.monotonicSeconds() - started));
     return worst == kDone ? kDone : worst == kMathsFault ? kMathsFault : worst == kRefused ? kRefused
                                                                                            : kUsageOrFileError;
 }

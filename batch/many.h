@@ -14,6 +14,10 @@
 // Exit code: 2 when any case file or output could not be used (or a usage
 // fault), else 1 when any case was refused, else 3 when any reported maths
 // faults, else 0.
+//
+// The pieces: case_list.h (what the inputs name), case_names.h (names and
+// their clashes), summary.h, progress_bar.h; many.cpp parses the command
+// line and runs the cases on the program's one thread pool.
 #pragma once
 
 #include <optional>
@@ -30,6 +34,8 @@ struct ManyOptions {
     std::string outDir = ".";
     bool withJson = false;
     bool withPng = false;
+    bool withSvg = false;
+    bool withCsv = false;  // NAME.csv and NAME.reactions.csv
     std::optional<std::string> summaryPath;
     int jobs = 0;  // workers; 0 for every core
 };

@@ -91,8 +91,9 @@ TEST(ManyCases, TheSummaryListsEveryCaseInOrderWithItsOutcome) {
     }
     ASSERT_EQ(lines.size(), 6u) << summary;
     EXPECT_EQ(lines[0],
-              "name,outcome,message,span,maxPositiveMoment,maxNegativeMoment,maxShear,deflectionCoefficient,"
-              "maxReaction,maxReactionSupport,maxReactionLocation");
+              "name,outcome,message,span,max_positive_moment_kipft,max_negative_moment_kipft,max_shear_kip,"
+              "deflection_coefficient_kipft2,max_reaction_kip,max_reaction_support,max_reaction_support_x_ft,"
+              "max_reaction_location");
     // The HS 20-44 on 40 + 60 ft, as the README's worked example prints it
     // (375.9, -447.9, 57.3, -1375.9 and 616.3, -447.9, 64.4, -3125.2).
     auto field = [](const std::string& line, int n) {
@@ -110,16 +111,17 @@ TEST(ManyCases, TheSummaryListsEveryCaseInOrderWithItsOutcome) {
     EXPECT_EQ(field(lines[2], 3), "2");
     EXPECT_NEAR(std::stod(field(lines[2], 4)), 616.3, 0.05);
     EXPECT_NEAR(std::stod(field(lines[2], 7)), -3125.2, 0.05);
-    EXPECT_EQ(lines[3], "off,refused,Vehicle is OFF the bridge!,,,,,,,,");
-    EXPECT_EQ(lines[4], "00003,failed,list.jsonl line 3: not valid JSON,,,,,,,,");
-    EXPECT_EQ(lines[5], "00004,failed,\"the name \"\"../escape\"\" would leave the output folder\",,,,,,,,");
+    EXPECT_EQ(lines[3], "off,refused,Vehicle is OFF the bridge!,,,,,,,,,");
+    EXPECT_EQ(lines[4], "00003,failed,list.jsonl line 3: not valid JSON,,,,,,,,,");
+    EXPECT_EQ(lines[5], "00004,failed,\"the name \"\"../escape\"\" would leave the output folder\",,,,,,,,,");
     EXPECT_FALSE(m.os.exists("escape.RPT"));
     EXPECT_TRUE(m.os.exists("out/00001.RPT"));
     // Each failed case has its line on standard error, named.
     EXPECT_EQ(m.os.standardError,
               "beamroll-batch: off: Vehicle is OFF the bridge!\n"
               "beamroll-batch: 00003: list.jsonl line 3: not valid JSON\n"
-              "beamroll-batch: 00004: the name \"../escape\" would leave the output folder\n");
+              "beamroll-batch: 00004: the name \"../escape\" would leave the output folder\n"
+              "beamroll-batch: 4 cases: 1 done, 1 refused, 2 failed, 0 maths faults, in 0.0 s\n");
 }
 
 TEST(ManyCases, JsonLinesSummaryAndTheWorstOutcome) {
@@ -133,7 +135,8 @@ TEST(ManyCases, JsonLinesSummaryAndTheWorstOutcome) {
     EXPECT_EQ(first["name"], "ok");
     EXPECT_EQ(first["outcome"], "done");
     EXPECT_EQ(first["spans"].size(), 1u);
-    EXPECT_EQ(first["maxReactionSupport"], 0.0);
+    EXPECT_EQ(first["maxReactionSupport"], 1);
+    EXPECT_EQ(first["maxReactionSupportX"], 0.0);
     EXPECT_EQ(second["outcome"], "refused");
     EXPECT_EQ(second["message"], "Relative EI of span 1 must be > 0");
     EXPECT_FALSE(second.contains("spans"));
@@ -189,10 +192,11 @@ TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
          "two cases are named \"x\": their outputs would write over each other"},
         {"an output over its case file", {"out/x.json", "--out-dir", "out", "--with", "json"},
          "the output out/x.json would write over a case file"},
-        {"no output folder", {"a/x.json", "--out-dir", "nowhere"}, "--out-dir nowhere is not a folder"},
+        {"an output folder that is a file", {"a/x.json", "--out-dir", "list.jsonl"},
+         "--out-dir list.jsonl is not a folder"},
         {"one case's options", {"a/x.json", "b/y.json", "-o", "r.RPT"},
          "-o names the output of one case; for many cases use --out-dir and --with"},
-        {"an unknown output", {"a/x.json", "b/y.json", "--with", "pdf"}, "--with takes json and png, not \"pdf\""},
+        {"an unknown output", {"a/x.json", "b/y.json", "--with", "pdf"}, "--with takes json, png, svg and csv, not \"pdf\""},
         {"a summary of no known kind", {"a/x.json", "b/y.json", "--summary", "s.txt"},
          "--summary names a .csv or a .jsonl file"},
         {"an output that leads to its case file", {"b/y.json", "--out-dir", "out", "--with", "json"},

@@ -1,10 +1,13 @@
 #include "batch/outputs.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "batch/case_file.h"
+#include "batch/envelope_plot.h"
 #include "batch/fill_form.h"
+#include "batch/station_table.h"
 #include "diagrams/diagrams.h"
 #include "os/files.h"
 #include "pc/graphics_screen.h"
@@ -78,34 +81,51 @@ json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& gr
 
 int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Console& con,
                  pc::DisplaySetup& display, std::string& error) {
-    const std::pair<const std::string*, const char*> targets[] = {
-        {out.reportPath.empty() ? nullptr : &out.reportPath, "the report "},
-        {out.jsonPath ? &*out.jsonPath : nullptr, ""},
-        {out.pngPath ? &*out.pngPath : nullptr, ""},
+    // Each output is its bytes, made when it is written, and where they go.
+    struct Output {
+        const std::string* path;
+        const char* what;  // before the path in a message
+        std::function<std::string()> bytes;
+        const char* emptyMeans;  // why no bytes came, or nullptr when that cannot be
+    };
+    std::optional<std::string> reactionsPath;
+    if (out.csvPath) reactionsPath = reactionsPathBeside(*out.csvPath);
+    analysis::CoincidentValues noCoincident;  // none worked out: every cell empty
+    noCoincident.shearAtMaxPositiveMoment.fill(NAN);
+    noCoincident.shearAtMaxNegativeMoment.fill(NAN);
+    noCoincident.momentAtMaxShear.fill(NAN);
+    const Output outputs[] = {
+        {out.reportPath.empty() ? nullptr : &out.reportPath, "the report ", [&] { return r.reportBytes; }, nullptr},
+        {out.jsonPath ? &*out.jsonPath : nullptr, "",
+         [&] { return resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults, r.coincident).dump(1) + "\n"; },
+         nullptr},
+        {out.pngPath ? &*out.pngPath : nullptr, "", [&] { return diagramsPng(con, display, r); },
+         "the picture could not be encoded"},
+        {out.svgPath ? &*out.svgPath : nullptr, "",
+         [&] {
+             const progress::Timing none{};
+             return envelopeSvg({r.bridge, r.spans, r.env, r.grid}, r.timing ? *r.timing : none);
+         },
+         nullptr},
+        {out.csvPath ? &*out.csvPath : nullptr, "",
+         [&] { return stationCsv(r.bridge, r.grid, r.env, r.coincident ? *r.coincident : noCoincident); }, nullptr},
+        {reactionsPath ? &*reactionsPath : nullptr, "", [&] { return reactionsCsv(r.bridge, r.grid, r.spans); },
+         nullptr},
     };
     // Whatever stands in the way of an output is found before anything is
     // written, so that a run that fails leaves no output behind.
-    for (const auto& [target, what] : targets) {
-        if (target == nullptr) continue;
-        std::string fault = os::replaceProblem(os, *target);
-        if (!fault.empty()) return failed(error, std::string("cannot write ") + what + shownPath(*target) + ": " + fault);
+    for (const Output& o : outputs) {
+        if (o.path == nullptr) continue;
+        std::string fault = os::replaceProblem(os, *o.path);
+        if (!fault.empty()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + fault);
     }
-    if (!out.reportPath.empty()) {
-        os::Status saved = os::replaceFile(os, out.reportPath, r.reportBytes);
-        if (!saved.ok())
-            return failed(error, "cannot write the report " + shownPath(out.reportPath) + ": " + saved.message);
-    }
-    if (out.jsonPath) {
-        const std::string text = resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults, r.coincident).dump(1) + "\n";
-        os::Status saved = os::replaceFile(os, *out.jsonPath, text);
-        if (!saved.ok()) return failed(error, "cannot write " + shownPath(*out.jsonPath) + ": " + saved.message);
-    }
-    if (out.pngPath) {
-        const std::string png = diagramsPng(con, display, r);
-        if (png.empty())
-            return failed(error, "cannot write " + shownPath(*out.pngPath) + ": the picture could not be encoded");
-        os::Status saved = os::replaceFile(os, *out.pngPath, png);
-        if (!saved.ok()) return failed(error, "cannot write " + shownPath(*out.pngPath) + ": " + saved.message);
+    for (const Output& o : outputs) {
+        if (o.path == nullptr) continue;
+        const std::string bytes = o.bytes();
+        if (bytes.empty() && o.emptyMeans)
+            return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + o.emptyMeans);
+        os::Status saved = os::replaceFile(os, *o.path, bytes);
+        if (!saved.ok()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + saved.message);
     }
     if (out.reportToStandardOutput && !os.writeStandardOutput(r.reportBytes).ok())
         return failed(error, "cannot write the report to standard output");

@@ -1,5 +1,6 @@
 // What a beamroll-batch run writes: the report (to its file or standard
-// output), the envelopes as JSON, and the diagrams as a PNG picture. Every
+// output), the envelopes as JSON, the diagrams as a PNG picture, the
+// engineering plot as SVG and the tables along the girder as CSV. Every
 // destination is checked before the first is written, and each file is
 // replaced only by a complete new one, so a failed run leaves nothing half
 // written.
@@ -13,6 +14,7 @@
 
 #include "analysis/coincident.h"
 #include "analysis/envelopes.h"
+#include "progress/timing.h"
 #include "bridge/bridgedata.h"
 #include "console/console.h"
 #include "pc/display_setup.h"
@@ -25,6 +27,8 @@ struct Outputs {
     bool reportToStandardOutput = false;
     std::optional<std::string> jsonPath;
     std::optional<std::string> pngPath;
+    std::optional<std::string> svgPath;
+    std::optional<std::string> csvPath;  // and its reactions beside it (station_table.h)
 };
 
 // A kind of arithmetic fault the coprocessor reported, and at how many load
@@ -53,7 +57,8 @@ struct Results {
     const analysis::SpanResults& spans;
     const std::string& reportBytes;
     const std::vector<MathsFault>& faults;
-    const analysis::CoincidentValues* coincident = nullptr;  // for the JSON
+    const analysis::CoincidentValues* coincident = nullptr;  // for the JSON and the CSV
+    const progress::Timing* timing = nullptr;                 // for the SVG's title block
 };
 
 // Writes every output; kDone, or kUsageOrFileError with `error`. The PNG is

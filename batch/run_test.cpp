@@ -72,6 +72,8 @@ TEST(BatchOutputsOnTheTwin, EveryWriteFaultOfEachOutputKeepsTheOldFile) {
         {"-o", "out.rpt", "cannot write the report out.rpt: "},
         {"--json", "out.json", "cannot write out.json: "},
         {"--png", "out.png", "cannot write out.png: "},
+        {"--svg", "out.svg", "cannot write out.svg: "},
+        {"--csv", "out.csv", "cannot write out.csv: "},
     };
     for (const Output& out : outputs) {
         for (const Row& f : faults) {
@@ -167,6 +169,9 @@ TEST(BatchOutputsOnTheTwin, OutputsThatWouldWriteOverEachOtherAreRefused) {
         {{"--png", "link.png"}, "--png link.png would write over the case file"},
         {{"-o", "R.RPT", "--json", "R.RPT"}, "--json R.RPT would write over the output of -o"},
         {{"--json", "a.out", "--png", "a.out"}, "--png a.out would write over the output of --json"},
+        {{"--svg", "link.png"}, "--svg link.png would write over the case file"},
+        {{"--svg", "r.reactions.csv", "--csv", "r.csv"},
+         "--csv's reactions r.reactions.csv would write over the output of --svg"},
     };
     for (const Row& r : rows) {
         TwinRun t;

@@ -17,4 +17,7 @@ namespace hosts {
 // standard error and ends the program with status 1.
 std::unique_ptr<pc::Backend> makeConsoleBackend(const os::Settings& settings);
 
+// What BEAMROLL_PIXELS chooses on this host, for the usage text.
+const char* pixelChoices();
+
 }  // namespace hosts

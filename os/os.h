@@ -126,6 +126,8 @@ public:
     // Renames over an existing `to` in one step, durably where the system can.
     virtual Status rename(const std::string& from, const std::string& to) = 0;
     virtual Status remove(const std::string& path) = 0;
+    // Makes one folder; its parent must exist. Fails when anything is there.
+    virtual Status makeDirectory(const std::string& path) = 0;
     // A number that differs between programs running at once (temporary names).
     virtual int processId() = 0;
 
@@ -179,6 +181,7 @@ public:
     }
     Status rename(const std::string& from, const std::string& to) override { return target_.rename(from, to); }
     Status remove(const std::string& path) override { return target_.remove(path); }
+    Status makeDirectory(const std::string& path) override { return target_.makeDirectory(path); }
     int processId() override { return target_.processId(); }
     Status writeStandardOutput(std::string_view bytes) override { return target_.writeStandardOutput(bytes); }
     Status writeStandardError(std::string_view bytes) override { return target_.writeStandardError(bytes); }

@@ -5,6 +5,8 @@
 
 namespace hosts {
 
+const char* pixelChoices() { return "sixel or braille: how the diagrams are shown"; }
+
 std::unique_ptr<pc::Backend> makeConsoleBackend(const os::Settings& settings) {
     return std::make_unique<TerminalBackend>(settings);
 }

@@ -314,6 +314,18 @@ Status MemoryOs::remove(const std::string& path) {
     return Status::success();
 }
 
+Status MemoryOs::makeDirectory(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const std::string p = normalised(path);
+    if (auto f = injected(Op::MakeDirectory, p)) return fail(*f);
+    if (nodes_.count(p) || links_.count(p)) return Status::failure(Fault::Io, "File exists");
+    auto parent = nodes_.find(resolveLinks(parentOf(p)));
+    if (parent == nodes_.end() || parent->second.kind != PathKind::Directory) return fail(Fault::NotFound);
+    if (!parent->second.writable) return fail(Fault::PermissionDenied);
+    nodes_[p] = Node{PathKind::Directory, "", true, 0755};
+    return Status::success();
+}
+
 Status MemoryOs::writeStandardOutput(std::string_view bytes) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (failStandardOutput) return fail(Fault::NoSpace);

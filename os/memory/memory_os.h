@@ -29,7 +29,7 @@ namespace os {
 
 class MemoryOs : public Os {
 public:
-    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove };
+    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, MakeDirectory };
 
     struct Node {
         PathKind kind = PathKind::Regular;
@@ -102,6 +102,7 @@ public:
                           std::unique_ptr<WritableFile>& file) override;
     Status rename(const std::string& from, const std::string& to) override;
     Status remove(const std::string& path) override;
+    Status makeDirectory(const std::string& path) override;
     int processId() override { return 4242; }
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;

@@ -284,6 +284,10 @@ public:
         return unlink(path.c_str()) == 0 ? Status::success() : failure(errno);
     }
 
+    Status makeDirectory(const std::string& path) override {
+        return mkdir(path.c_str(), 0777) == 0 ? Status::success() : failure(errno);
+    }
+
     int processId() override { return int(getpid()); }
 
     Status writeStandardOutput(std::string_view bytes) override {

@@ -395,6 +395,10 @@ Status Win32Os::remove(const std::string& path) {
     return DeleteFileW(widen(path).c_str()) ? Status::success() : lastFailure();
 }
 
+Status Win32Os::makeDirectory(const std::string& path) {
+    return CreateDirectoryW(widen(path).c_str(), nullptr) ? Status::success() : lastFailure();
+}
+
 int Win32Os::processId() { return int(GetCurrentProcessId()); }
 
 Status Win32Os::writeStandardOutput(std::string_view bytes) {

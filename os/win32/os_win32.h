@@ -38,6 +38,7 @@ public:
                           std::unique_ptr<WritableFile>& file) override;
     Status rename(const std::string& from, const std::string& to) override;
     Status remove(const std::string& path) override;
+    Status makeDirectory(const std::string& path) override;
     int processId() override;
 
     Status writeStandardOutput(std::string_view bytes) override;

@@ -1,0 +1,49 @@
+// The name rules of a run of many cases: how a case is named (its file's
+// base name, or its line's "name", else its line number), which names may
+// become file names in the output folder, and the check before any case
+// runs that no two cases share a name and no output falls on an input.
+//
+// Names compare as the host's file system compares them: on Windows letter
+// case is ignored and "\" separates folders as "/" does.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/case_list.h"
+#include "os/os.h"
+
+namespace batch {
+
+// `name` as the file system compares it (upper case and "/" on Windows).
+std::string nameKey(std::string name);
+
+// True when the file name `s` ends in `tail`, compared as the file system does.
+bool endsWithName(const std::string& s, std::string_view tail);
+
+// The case file's name without its folder and without ".json".
+std::string baseName(const std::string& path);
+
+// The name of line `line` of a JSON Lines file without a "name": 00001 ...
+std::string lineNumberName(size_t line);
+
+// Why `name` cannot name files in the output folder, or "" when it can.
+std::string nameProblem(const std::string& name);
+
+// What a run of many cases writes: each case's outputs (OUTDIR/NAME plus
+// each of `extensions`) and the summary.
+struct OutputNames {
+    std::string outDir;
+    std::vector<std::string> extensions;  // ".RPT" first
+    std::optional<std::string> summaryPath;
+};
+
+// Every case must have a name of its own, and no output (the summary
+// included) may fall on an input: not by its name, nor by another spelling
+// of the same file (a link, "..", another way to the folder). False and
+// `error` otherwise.
+bool checkNames(os::Os& os, const CaseList& list, const OutputNames& outputs, std::string& error);
+
+}  // namespace batch

@@ -1,0 +1,50 @@
+// The summary of a run of many cases: one entry per case in the order
+// given, as CSV (FILE.csv, one row per span, the units in its header) or
+// JSON Lines (FILE.jsonl, one object per case): its name, outcome, message,
+// and per span the report's summary row (+M, -M, V, printed deflection),
+// with the largest reaction, its support (numbered from 1, and its x) and
+// its vehicle location. Values are rounded as the report rounds them and
+// locations written as it writes them (74.0L); the JSON Lines also keep the
+// location in the program's encoding. The file is replaced only by a
+// complete one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "batch/batch.h"
+#include "batch/case_list.h"
+#include "os/files.h"
+#include "os/os.h"
+
+namespace batch {
+
+// What one case gave.
+struct CaseResult {
+    int code = kDone;
+    std::string message;
+    CaseRecord record;
+};
+
+// "done", "refused", "maths fault" or "failed".
+const char* outcomeOf(int code);
+
+// A message on one line: its line breaks become ";".
+std::string oneLine(std::string message);
+
+// The summary's writer; with no path it writes nothing.
+class Summary {
+public:
+    Summary(os::Os& os, const std::optional<std::string>& path);
+    // Opens the file (a temporary beside it) and writes the CSV's header row.
+    os::Status begin();
+    void add(const CaseSource& c, const CaseResult& r);
+    // Puts the complete file in place of the old one.
+    os::Status commit();
+
+private:
+    std::optional<os::ReplacingWriter> writer_;
+    bool csv_ = false;
+};
+
+}  // namespace batch
