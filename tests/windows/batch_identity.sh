@@ -57,6 +57,8 @@ run_many() {  # run_many SIDE PROGRAM...
     many "$@"
     rm -rf "many-$side"
     mkdir "many-$side"
+    # The run's last line ends with the time it took, which is no output.
+    sed -i 's/, in [0-9.]* s$/, in (time) s/' err.txt guide-run/err.txt
     mv out err.txt "many-$side/"
     mv guide-run/out "many-$side/guide-out"
     mv guide-run/err.txt "many-$side/guide-err.txt"
