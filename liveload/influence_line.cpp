@@ -138,19 +138,19 @@ void SampledLine::loadInto(VehicleSearch& search, Sense sense) {
     if (cutIndex >= 0)
         lattice[size_t(cutIndex)] = sense == Sense::Max ? std::max(limits.left, limits.right)
                                                         : std::min(limits.left, limits.right);
-    search.load(lattice.data(), int(lattice.size()), origin, sense);
+    search.load(lattice.data(), int(lattice.size()), x, through, sense);
 }
 
 namespace {
 
-// The lattice through x: origin in [0, 0.5), x at index `through`.
-void placeLattice(const ContinuousBeam& beam, double x, SampledLine& line, int& through) {
-    through = int(std::floor(2 * x));
-    line.origin = x - 0.5 * through;
-    line.lattice.resize(size_t(std::floor(2 * (beam.bridgeLength() - line.origin))) + 1);
+// The lattice through x from the first point at or right of the left end.
+void placeLattice(const ContinuousBeam& beam, double x, SampledLine& line) {
+    line.x = x;
+    line.through = int(std::floor(2 * x));
+    line.lattice.resize(size_t(std::floor(2 * (beam.bridgeLength() - x))) + size_t(line.through) + 1);
 }
 
-double latticePoint(double x, int through, int k) { return x + 0.5 * (k - through); }
+double latticePoint(const SampledLine& line, int k) { return line.x + 0.5 * (k - line.through); }
 
 }  // namespace
 
@@ -158,10 +158,9 @@ SampledLine sampleLine(const ContinuousBeam& beam, const EffectPoint& p, double 
     SampledLine line;
     const LineEvaluator evaluator(beam, p, companion);
     const bool shear = p.effect == Effect::Shear;
-    int through = 0;
-    placeLattice(beam, x, line, through);
+    placeLattice(beam, x, line);
     for (int k = 0; k < int(line.lattice.size()); ++k)
-        line.lattice[size_t(k)] = shear && k == through ? 0 : evaluator.at(latticePoint(x, through, k));
+        line.lattice[size_t(k)] = shear && k == line.through ? 0 : evaluator.at(latticePoint(line, k));
     const int count = int(std::lround(4 * beam.bridgeLength())) + 1;
     std::vector<double> f(static_cast<size_t>(count)), g(static_cast<size_t>(count));
     for (int q = 0; q < count; ++q) {
@@ -173,7 +172,7 @@ SampledLine sampleLine(const ContinuousBeam& beam, const EffectPoint& p, double 
         return line;
     }
     std::vector<double> m(size_t(beam.spanCount()) + 1);
-    line.cutIndex = through;
+    line.cutIndex = line.through;
     line.limits = shearCutLimits(beam, p, loadPointAt(beam, x, m.data()).m);
     const Cut cut{x, line.limits, evaluator.companionAt(x)};
     line.lane = integrateLine(beam, f.data(), companion ? g.data() : nullptr, &cut, evaluator);
@@ -185,17 +184,19 @@ GridLines::GridLines(const ContinuousBeam& beam) : beam_(beam), table_(beam), f_
 void GridLines::fill(const EffectPoint& p, double x, SampledLine& line) {
     const int count = table_.size();
     for (int q = 0; q < count; ++q) f_[size_t(q)] = influence(beam_, p, table_[q]);
-    line.origin = 0;
+    line.x = x;
+    line.through = int(std::lround(2 * x));
     line.lattice.resize(size_t(count / 2 + 1));
     for (size_t k = 0; k < line.lattice.size(); ++k) line.lattice[k] = f_[2 * k];
     line.cutIndex = -1;
+    line.limits = {};
     const LineEvaluator evaluator(beam_, p);
     if (p.effect != Effect::Shear) {
         line.lane = integrateLine(beam_, f_.data(), nullptr, nullptr, evaluator);
         return;
     }
-    const int cutQuarter = int(std::lround(4 * x));
-    line.cutIndex = cutQuarter / 2;
+    const int cutQuarter = 2 * line.through;
+    line.cutIndex = line.through;
     line.lattice[size_t(line.cutIndex)] = 0;
     line.limits = shearCutLimits(beam_, p, table_[cutQuarter].m);
     const Cut cut{x, line.limits, 0};

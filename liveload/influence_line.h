@@ -79,11 +79,12 @@ LaneIntegrals integrateLine(const ContinuousBeam& beam, const double* f, const d
                             const LineEvaluator& evaluator);
 
 // One effect point's line as the vehicles and the lane read it: its values on
-// a lattice 0.5 ft apart through the point (0 off the bridge) and the lane's
-// integrals. A shear's cut stands on the lattice at cutIndex.
+// a lattice 0.5 ft apart through the point x (0 off the bridge) and the
+// lane's integrals. A shear's cut is the point itself, at cutIndex = through.
 struct SampledLine {
-    std::vector<double> lattice;  // at origin + k/2
-    double origin = 0;
+    std::vector<double> lattice;  // at x + (k - through)/2
+    double x = 0;
+    int through = 0;
     int cutIndex = -1;
     CutLimits limits;
     LaneIntegrals lane;

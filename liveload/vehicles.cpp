@@ -44,9 +44,10 @@ std::vector<Axle> axlesOf(Vehicle vehicle, const Placement& p) {
     return {};
 }
 
-void VehicleSearch::load(const double* values, int count, double origin, Sense sense) {
+void VehicleSearch::load(const double* values, int count, double x, int through, Sense sense) {
     sense_ = sense;
-    origin_ = origin;
+    x_ = x;
+    through_ = through;
     const double sign = sense == Sense::Max ? 1 : -1;
     line_.assign(size_t(count) + 2 * kPad, 0);
     for (int k = 0; k < count; ++k) line_[size_t(kPad + k)] = sign * values[k];
@@ -69,7 +70,7 @@ void VehicleSearch::load(const double* values, int count, double origin, Sense s
         window_[size_t(m)] = std::max(toEnd[size_t(m)], fromStart[size_t(m + kRearChoices - 1)]);
 }
 
-double VehicleSearch::frontAt(int f) const { return origin_ + feet(f - kPad); }
+double VehicleSearch::frontAt(int f) const { return x_ + feet(f - kPad - through_); }
 
 VehicleExtreme VehicleSearch::extremeOf(double best, int f, Facing facing) const {
     VehicleExtreme e;

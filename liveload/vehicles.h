@@ -4,8 +4,9 @@
 // with 14 ft rear spacing, at least 50 ft from the rear axle of the leading
 // truck to the front axle of the following one).
 //
-// The line is given on a lattice of load positions 0.5 ft apart (origin +
-// k/2, k = 0..count-1) and is 0 beyond it; every axle stands on the lattice,
+// The line is given on a lattice of load positions 0.5 ft apart through a
+// point x at index `through` (x + (k - through)/2, k = 0..count-1), and is 0
+// beyond it; every axle stands on the lattice,
 // so the rear spacing and the gap are searched in 0.5 ft steps. Vehicles go
 // whole (an axle that relieves the effect is not dropped), in both
 // directions, also partly off the bridge. Values are per lane, without the
@@ -51,7 +52,7 @@ std::vector<Axle> axlesOf(Vehicle vehicle, const Placement& placement);
 class VehicleSearch {
 public:
     // The line to search for the sense sought.
-    void load(const double* values, int count, double origin, Sense sense);
+    void load(const double* values, int count, double x, int through, Sense sense);
     VehicleExtreme truck() const;
     VehicleExtreme tandem() const;
     VehicleExtreme dualTruck();
@@ -62,7 +63,8 @@ private:
     double rearSpacingAt(int f, Facing facing) const;
 
     Sense sense_ = Sense::Max;
-    double origin_ = 0;
+    double x_ = 0;
+    int through_ = 0;
     std::vector<double> line_;    // the values, padded with zeros, negated for a minimum
     std::vector<double> window_;  // largest of 33 values from each index on
     std::vector<double> runFromStart_, runToEnd_;  // running maxima within blocks of 33
