@@ -155,24 +155,24 @@ void reactionBlock(Text& t, const liveload::DesignLoadResult& r) {
     t.line();
 }
 
+// Each span's largest and smallest dead-load value of one kind, and where.
+void deadLoadRows(Text& t, const liveload::DesignLoadInput& in, const liveload::DesignLoadResult& r,
+                  double StationResult::*value) {
+    auto of = [value](const StationResult& s) { return s.*value; };
+    for (int span = 1; span < int(in.supports.size()); ++span) {
+        const StationResult* hi = extremeStation(r, span, of, true);
+        const StationResult* lo = extremeStation(r, span, of, false);
+        t.line(padLeft(std::to_string(span), 6) + column(of(*hi), 2, 22) + column(hi->x, 1, 12) +
+               column(of(*lo), 2, 22) + column(lo->x, 1, 12));
+    }
+}
+
 void deadLoadBlock(Text& t, const liveload::DesignLoadInput& in, const liveload::DesignLoadResult& r) {
     t.line("DEAD-LOAD EFFECTS (the spans' dead loads, unfactored, not in the live load)");
     t.line("  Span   Max moment (kip-ft)   At x (ft)   Min moment (kip-ft)   At x (ft)");
-    auto moment = [](const StationResult& s) { return s.deadMoment; };
-    auto shear = [](const StationResult& s) { return s.deadShear; };
-    for (int span = 1; span < int(in.supports.size()); ++span) {
-        const StationResult* hi = extremeStation(r, span, moment, true);
-        const StationResult* lo = extremeStation(r, span, moment, false);
-        t.line(padLeft(std::to_string(span), 6) + column(hi->deadMoment, 2, 22) + column(hi->x, 1, 12) +
-               column(lo->deadMoment, 2, 22) + column(lo->x, 1, 12));
-    }
+    deadLoadRows(t, in, r, &StationResult::deadMoment);
     t.line("  Span   Max shear (kip)       At x (ft)   Min shear (kip)       At x (ft)");
-    for (int span = 1; span < int(in.supports.size()); ++span) {
-        const StationResult* hi = extremeStation(r, span, shear, true);
-        const StationResult* lo = extremeStation(r, span, shear, false);
-        t.line(padLeft(std::to_string(span), 6) + column(hi->deadShear, 2, 22) + column(hi->x, 1, 12) +
-               column(lo->deadShear, 2, 22) + column(lo->x, 1, 12));
-    }
+    deadLoadRows(t, in, r, &StationResult::deadShear);
     t.line("  Support      x (ft)   Reaction (kip)");
     for (size_t i = 0; i < r.supports.size(); ++i)
         t.line(padLeft(std::to_string(i), 9) + column(r.supports[i].x, 1, 12) + column(r.supports[i].deadReaction, 2, 17));

@@ -76,7 +76,10 @@ TEST(InfluenceLine, LaneIntegralsOfTwoEqualSpans) {
     EXPECT_NEAR(end.lane.negative, -L / 16, 1e-12);
 }
 
-TEST(InfluenceLine, PatternedLaneIsNeverLessThanTheLaneOnAllSpans) {
+// Calls check(beam, point, x, line) with the line of every effect point of
+// every girder, filled from the grid's table.
+template <typename Check>
+void forEveryGridLine(Check check) {
     for (const Girder& g : kGirders) {
         SCOPED_TRACE(g.what);
         const ContinuousBeam beam(g.supports, g.relativeEI);
@@ -84,35 +87,34 @@ TEST(InfluenceLine, PatternedLaneIsNeverLessThanTheLaneOnAllSpans) {
         SampledLine line;
         for (const auto& [p, x] : effectPoints(beam)) {
             lines.fill(p, x, line);
-            const double all = line.lane.whole();
-            const double tolerance = 1e-12 * (std::fabs(line.lane.positive) + std::fabs(line.lane.negative) + 1);
-            EXPECT_GE(line.lane.positive, std::max(all, 0.0) - tolerance) << x;
-            EXPECT_LE(line.lane.negative, std::min(all, 0.0) + tolerance) << x;
-            EXPECT_NEAR(line.lane.positive + line.lane.negative, all, tolerance) << x;
+            check(beam, p, x, line);
         }
     }
 }
 
+TEST(InfluenceLine, PatternedLaneIsNeverLessThanTheLaneOnAllSpans) {
+    forEveryGridLine([](const ContinuousBeam&, const EffectPoint&, double x, const SampledLine& line) {
+        const double all = line.lane.whole();
+        const double tolerance = 1e-12 * (std::fabs(line.lane.positive) + std::fabs(line.lane.negative) + 1);
+        EXPECT_GE(line.lane.positive, std::max(all, 0.0) - tolerance) << x;
+        EXPECT_LE(line.lane.negative, std::min(all, 0.0) + tolerance) << x;
+        EXPECT_NEAR(line.lane.positive + line.lane.negative, all, tolerance) << x;
+    });
+}
+
 TEST(InfluenceLine, GridFormIsThePlainFormBitForBit) {
-    for (const Girder& g : kGirders) {
-        SCOPED_TRACE(g.what);
-        const ContinuousBeam beam(g.supports, g.relativeEI);
-        GridLines lines(beam);
-        SampledLine grid;
-        for (const auto& [p, x] : effectPoints(beam)) {
-            lines.fill(p, x, grid);
-            const SampledLine plain = sampleLine(beam, p, x);
-            ASSERT_EQ(grid.lattice, plain.lattice) << x;
-            EXPECT_EQ(grid.x, plain.x);
-            EXPECT_EQ(grid.through, plain.through);
-            EXPECT_EQ(grid.cutIndex, plain.cutIndex);
-            EXPECT_EQ(grid.limits.left, plain.limits.left);
-            EXPECT_EQ(grid.limits.right, plain.limits.right);
-            EXPECT_EQ(grid.lane.positive, plain.lane.positive);
-            EXPECT_EQ(grid.lane.negative, plain.lane.negative);
-            EXPECT_EQ(grid.lane.perSpan, plain.lane.perSpan);
-        }
-    }
+    forEveryGridLine([](const ContinuousBeam& beam, const EffectPoint& p, double x, const SampledLine& grid) {
+        const SampledLine plain = sampleLine(beam, p, x);
+        ASSERT_EQ(grid.lattice, plain.lattice) << x;
+        EXPECT_EQ(grid.x, plain.x);
+        EXPECT_EQ(grid.through, plain.through);
+        EXPECT_EQ(grid.cutIndex, plain.cutIndex);
+        EXPECT_EQ(grid.limits.left, plain.limits.left);
+        EXPECT_EQ(grid.limits.right, plain.limits.right);
+        EXPECT_EQ(grid.lane.positive, plain.lane.positive);
+        EXPECT_EQ(grid.lane.negative, plain.lane.negative);
+        EXPECT_EQ(grid.lane.perSpan, plain.lane.perSpan);
+    });
 }
 
 }  // namespace
