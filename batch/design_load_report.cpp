@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/version.h"
+#include "version.h"
 
 namespace batch {
 
@@ -59,7 +59,7 @@ std::string vehicleText(const Governing& by, int decimals = 1) {
 }
 
 void titleBlock(Text& t, const DesignLoadHeading& heading) {
-    t.line(std::string("HL-93 DESIGN LIVE LOAD                          beamroll-batch ") + platform::kVersion);
+    t.line(std::string("HL-93 DESIGN LIVE LOAD                          beamroll-batch ") + beamroll::kVersion);
     t.line("HL-93, per lane \u00d7 factor, including IM 33 % on truck and tandem");
     if (!heading.caseName.empty()) t.line("Case: " + heading.caseName);
     if (!heading.dateTime.empty()) t.line("Run:  " + heading.dateTime);
