@@ -28,7 +28,7 @@ struct OpenFault {
 };
 
 // Faults filed and not yet mended, e.g. {"F2", "a PNG on a full disk is lost"}.
-// Issue 17's F1, F3, F4, F5 and F7, which the harnesses met, are mended: the
+// F1, F3, F4, F5 and F7, the faults the harnesses met, are mended: the
 // properties that skipped them hold again.
 inline constexpr std::initializer_list<OpenFault> kOpenFaults = {};
 
