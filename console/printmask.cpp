@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "console/float_text.h"
+
 namespace console {
 
 namespace {
@@ -38,10 +40,8 @@ Decimal decimalOf(long long value) {
 Decimal decimalOf(float value) {
     Decimal dec;
     dec.negative = value < 0.0f;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(value)),
-                             std::chars_format::scientific, 15);
-    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));  // d.ddddddddddddddde±XX
+    const std::string scientific = scientificText(std::fabs(static_cast<double>(value)), 15);
+    std::string_view text(scientific);  // d.ddddddddddddddde±XX
     size_t e = text.find('e');
     for (char c : text.substr(0, e))
         if (c != '.') dec.digits.push_back(c);
@@ -231,9 +231,7 @@ std::string formatMasked(std::string_view mask, float value) {
         PrintMask m = parsePrintMask(mask);
         return m.kind == FieldKind::none ? m.prefix : assemble(m, nonFiniteField(m, value));
     }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return formatNumber(mask, decimalOf(value), std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+    return formatNumber(mask, decimalOf(value), shortestText(value));
 }
 
 std::string formatMasked(std::string_view mask, int value) {

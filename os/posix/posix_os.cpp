@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "os/os.h"
+#include "os/posix/posix_os.h"
 
 namespace os {
 
@@ -385,7 +386,7 @@ public:
 
 }  // namespace
 
-Os& hostOs() {
+Os& posixOs() {
     static PosixOs os;
     return os;
 }

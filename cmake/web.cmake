@@ -1,0 +1,80 @@
+# The browser build: compiled with cmake/emscripten.cmake (scripts/build-web),
+# run as a page (hosts/web/) and as beamroll-batch.js under node; its tests
+# run under node and in headless Chromium. Included by the top-level
+# CMakeLists.txt when EMSCRIPTEN.
+#
+# Every room builds as for Linux, with os/web/ beside os/posix/ as the OS
+# side (no commands; the printer is the page) and hosts/web/ in place of
+# hosts/terminal/ (ncursesw and libsixel are Linux's); one thread; Google
+# Benchmark, the manual pages, the Debian package and fuzzing stay Linux's.
+
+set(BEAMROLL_WEB ON)
+
+# The floating-point exception names that emscripten's <fenv.h> leaves out.
+# (clang's warning that the target has no floating-point exceptions is that same fact.)
+add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/fenv_names.h" -Wno-unsupported-floating-point-opt)
+
+# C++ exceptions are caught (beamroll-batch's JSON reader throws); emcc
+# leaves catching off unless asked, at compile and at link time.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Memory grows as the cases need it; the stack holds the engine's tables.
+add_link_options(-sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
+
+# ---- dependencies
+# GoogleTest from the sources Debian's googletest package ships, as for Windows.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+foreach(t gtest gtest_main gmock gmock_main)
+  if(NOT TARGET GTest::${t})
+    add_library(GTest::${t} ALIAS ${t})
+  endif()
+endforeach()
+
+# Header-only libraries from the host's /usr/include, without putting
+# /usr/include itself (glibc's headers) on the include path.
+set(STB_INCLUDE_DIR /usr/include/stb)
+if(NOT EXISTS ${STB_INCLUDE_DIR}/stb_image_write.h)
+  message(FATAL_ERROR "stb_image_write.h not found: install libstb-dev")
+endif()
+set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${host_headers})
+file(CREATE_LINK /usr/include/nlohmann ${host_headers}/nlohmann SYMBOLIC)
+add_library(nlohmann_json INTERFACE)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${host_headers})
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+# No zlib is built for WebAssembly here: the console fonts are embedded
+# already decompressed (os/CMakeLists.txt), and the font reader's gzip path
+# answers "cannot decompress" (cmake/web/no_zlib.cpp).
+add_library(beamroll_no_zlib STATIC ${CMAKE_CURRENT_LIST_DIR}/web/no_zlib.cpp)
+target_include_directories(beamroll_no_zlib PUBLIC ${CMAKE_CURRENT_LIST_DIR}/web/include)
+add_library(ZLIB::ZLIB ALIAS beamroll_no_zlib)
+# find_package(ZLIB) then finds these and keeps the target above.
+set(ZLIB_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/web/include CACHE PATH "" FORCE)
+set(ZLIB_LIBRARY beamroll_no_zlib CACHE STRING "" FORCE)
+
+# ---- tests under node
+# A test program run under node as one test (all its cases in one start).
+function(beamroll_emulated_test target)
+  add_test(NAME ${target} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${ARGN}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  # Test programs read and write the host's files through node (NODERAWFS).
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+endfunction()
+
+# ---- shipped programs
+# beamroll-batch.js: a command for node, on the host's files (NODERAWFS),
+# whose exit status is the program's.
+function(beamroll_node_program target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+                      --pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node_env.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web/node_env.js)
+endfunction()
+
+# The interactive program, for the page: see hosts/web/CMakeLists.txt.
+function(beamroll_web_program target)
+  set_property(GLOBAL APPEND PROPERTY BEAMROLL_WEB_PROGRAMS ${target})
+endfunction()

@@ -1,0 +1,16 @@
+// The browser's rules: its file system is POSIX-like and case-sensitive
+// (emscripten's), it runs no commands, and the printed copy goes to the page
+// (web_os.cpp), else to a file in the work folder.
+#include "os/system_rules.h"
+
+namespace os {
+
+std::string_view pathSeparators() { return "/"; }
+
+std::string fileNameKey(std::string name) { return name; }
+
+const char* defaultPrinterFile() { return "LPT1.PRN"; }
+
+bool printCommandIsDefault(Os&, const Settings&) { return false; }
+
+}  // namespace os

@@ -1,0 +1,36 @@
+// The browser's Os (emscripten): the POSIX side's files, clocks and
+// environment over emscripten's file system (the page mounts the work folder
+// kept per origin; under node, the host's files), with what a browser has
+// instead of commands and a print system:
+//   - no command runs (runCommand never starts one, no program is on a path);
+//   - the print spooler is the page, when the page offers one
+//     (Module.beamrollPrint): a printout goes to it as one job of exactly its
+//     bytes, and the page opens the print dialog or saves it as a file;
+//   - every change to a file (a file closed after writing, a rename, a
+//     remove, a new folder) is told to the page (Module.beamrollFilesChanged),
+//     which keeps the folder and its list of files up to date.
+// Without a page (beamroll-batch.js under node) those two are not there.
+#pragma once
+
+#include "os/os.h"
+
+namespace os {
+
+class WebOs : public OsWrapper {
+public:
+    explicit WebOs(Os& files) : OsWrapper(files) {}
+
+    Status openForWriting(const std::string& path, WriteMode mode, std::optional<uint32_t> permissions,
+                          std::unique_ptr<WritableFile>& file) override;
+    Status rename(const std::string& from, const std::string& to) override;
+    Status remove(const std::string& path) override;
+    Status makeDirectory(const std::string& path) override;
+
+    CommandResult runCommand(const std::string& command, std::string_view input, int timeoutSeconds) override;
+    bool programOnPath(const std::string& program) override;
+
+    std::optional<std::string> defaultSpoolPrinter() override;
+    Status spoolRawJob(const std::string& printer, std::string_view bytes) override;
+};
+
+}  // namespace os
