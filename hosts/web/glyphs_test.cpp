@@ -1,0 +1,36 @@
+#include "hosts/web/glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/cp437.h"
+#include "pc/font.h"
+
+namespace hosts {
+namespace {
+
+// The page's glyph of each code is the font's glyph of the character that
+// code page 437 gives the code: letters, box drawing, blocks, the symbols
+// below 32 and the upper half alike.
+TEST(Cp437Glyphs, AreTheFontsGlyphsOfTheCodePage) {
+    for (int height : {8, 14}) {
+        const std::vector<uint8_t> glyphs = cp437Glyphs(height);
+        const pc::ConsoleFont* font = pc::cellFont(height);
+        ASSERT_NE(font, nullptr);
+        ASSERT_EQ(glyphs.size(), size_t(256) * height);
+        for (int code : {'A', 'g', 0xC4, 0xC9, 0xDB, 0xB0, 0x10, 0x18, 0xE3, 0xFE}) {
+            const uint8_t* g = font->glyph(pc::kCp437ToUnicode[code]);
+            ASSERT_NE(g, nullptr) << code;
+            for (int row = 0; row < height; ++row)
+                EXPECT_EQ(glyphs[size_t(code) * height + row], g[row]) << "code " << code << " row " << row;
+        }
+        // A blank and a full block differ in every row.
+        for (int row = 0; row < height; ++row) {
+            EXPECT_EQ(glyphs[size_t(' ') * height + row], 0);
+            EXPECT_EQ(glyphs[size_t(0xDB) * height + row], 0xFF);
+        }
+    }
+    EXPECT_TRUE(cp437Glyphs(16).empty());
+}
+
+}  // namespace
+}  // namespace hosts

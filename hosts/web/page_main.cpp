@@ -1,0 +1,53 @@
+// The page's program: BEAMROLL on the page's screen, or with --batch first
+// beamroll-batch over the files the page put in its folder. One program for
+// both, so that the page carries the engine once.
+#include <clocale>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainloop.h"
+#include "batch/command_line.h"
+#include "batch/fill_form.h"
+#include "hosts/console_host.h"
+#include "os/clock.h"
+#include "os/os.h"
+#include "os/settings.h"
+#include "pc/pc.h"
+#include "program/machine.h"
+#include "program/program.h"
+
+namespace {
+
+int runBatch(os::Os& os, std::vector<std::string> args) {
+    std::string error;
+    const int code = batch::runArguments(os, args, error);
+    if (code != batch::kDone && !error.empty()) os.writeStandardError("beamroll-batch: " + error + "\n");
+    return code;
+}
+
+int runInteractive(os::Os& os, int argc, char** argv) {
+    const os::Settings settings = os::readSettings(os);
+    if (std::string problem = program::settingsProblem(settings); !problem.empty()) {
+        os.writeStandardError("beamroll: " + problem + "\n");
+        return 2;
+    }
+    const std::unique_ptr<pc::Backend> screen = hosts::makeConsoleBackend(settings);
+    os::SystemClock clock(os);
+    pc::Fpu fpu;
+    pc::Pc pc(*screen, fpu, program::machineFacts(settings, program::commandLineOf(argc, argv)),
+              [&os] { return os.monotonicSeconds(); });
+    program::Program program(pc, os, settings, clock);
+    app::runProgram(program);
+    pc.present(true);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    os::Os& os = os::hostOs();
+    if (argc > 1 && std::string(argv[1]) == "--batch") return runBatch(os, std::vector<std::string>(argv + 2, argv + argc));
+    return runInteractive(os, argc, argv);
+}
