@@ -73,8 +73,3 @@ function(beamroll_node_program target)
                       --pre-js ${PROJECT_SOURCE_DIR}/cmake/web/node_env.js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web/node_env.js)
 endfunction()
-
-# The interactive program, for the page: see hosts/web/CMakeLists.txt.
-function(beamroll_web_program target)
-  set_property(GLOBAL APPEND PROPERTY BEAMROLL_WEB_PROGRAMS ${target})
-endfunction()

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "hosts/web/glyphs.h"
+#include "pc/cp437.h"
 #include "pc/graphics_screen.h"
 
 namespace hosts {
@@ -11,8 +12,12 @@ namespace {
 
 // ---- the worker's glue (page/worker.js): self.beamrollHost
 
-EM_JS(void, jsFonts, (const uint8_t* eight, int eightSize, const uint8_t* fourteen, int fourteenSize), {
-    self.beamrollHost.fonts(HEAPU8.slice(eight, eight + eightSize), HEAPU8.slice(fourteen, fourteen + fourteenSize));
+// The glyphs of both cell heights, and the Unicode character of each code
+// page 437 byte (for the page's text copy and typed characters).
+EM_JS(void, jsFonts,
+      (const uint8_t* eight, int eightSize, const uint8_t* fourteen, int fourteenSize, const char32_t* unicode), {
+    self.beamrollHost.fonts(HEAPU8.slice(eight, eight + eightSize), HEAPU8.slice(fourteen, fourteen + fourteenSize),
+                            HEAPU32.slice(unicode >> 2, (unicode >> 2) + 256));
 });
 
 EM_JS(void, jsPresentText,
@@ -57,7 +62,7 @@ EM_ASYNC_JS(void, jsPause, (int milliseconds), {
 void sendFonts() {
     static const std::vector<uint8_t> eight = cp437Glyphs(8);
     static const std::vector<uint8_t> fourteen = cp437Glyphs(14);
-    jsFonts(eight.data(), int(eight.size()), fourteen.data(), int(fourteen.size()));
+    jsFonts(eight.data(), int(eight.size()), fourteen.data(), int(fourteen.size()), pc::kCp437ToUnicode);
 }
 
 std::string keyOf(const char* bytes, int length) { return std::string(bytes, size_t(length)); }
