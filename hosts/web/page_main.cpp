@@ -1,6 +1,8 @@
 // The page's program: BEAMROLL on the page's screen, or with --batch first
 // beamroll-batch over the files the page put in its folder. One program for
 // both, so that the page carries the engine once.
+#include <emscripten.h>
+
 #include <clocale>
 #include <memory>
 #include <string>
@@ -49,5 +51,10 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     os::Os& os = os::hostOs();
     if (argc > 1 && std::string(argv[1]) == "--batch") return runBatch(os, std::vector<std::string>(argv + 2, argv + argc));
-    return runInteractive(os, argc, argv);
+    // The program has been suspended and resumed (Asyncify) on its way here,
+    // so its return no longer reaches the caller of main: the end is told
+    // to the page by exiting.
+    const int code = runInteractive(os, argc, argv);
+    emscripten_force_exit(code);
+    return code;
 }

@@ -22,6 +22,11 @@ EM_JS(int, pagePrint, (const char* bytes, int size), {
     return 0;
 });
 
+// Under node: whether its standard error is a terminal; a page has none.
+EM_JS(int, nodeStandardErrorIsTerminal, (), {
+    return typeof process !== "undefined" && process.stderr && process.stderr.isTTY ? 1 : 0;
+});
+
 EM_JS(void, tellFilesChanged, (), {
     if (typeof Module.beamrollFilesChanged === "function") Module.beamrollFilesChanged();
 });
@@ -72,6 +77,8 @@ CommandResult WebOs::runCommand(const std::string&, std::string_view, int) {
 }
 
 bool WebOs::programOnPath(const std::string&) { return false; }
+
+bool WebOs::standardErrorIsTerminal() { return nodeStandardErrorIsTerminal() != 0; }
 
 std::optional<std::string> WebOs::defaultSpoolPrinter() {
     char name[256];

@@ -78,6 +78,7 @@
       case "fonts": screens.setFonts(m.eight, m.fourteen, m.unicode); unicode = m.unicode; break;
       case "text": screens.showText(m.cells, m.rows, m.cursor); $("save-picture").disabled = true; break;
       case "graphics": screens.showGraphics(m); $("save-picture").disabled = false; break;
+      case "waiting": document.body.dataset.waiting = "yes"; break;
       case "bell": sound(800, 120); break;
       case "tone": sound(m.hertz, m.milliseconds); break;
       case "files": showFiles(m.files); break;
@@ -99,7 +100,10 @@
     const key = BeamrollKeys.pcKeyOf(event, unicode);
     if (key === null) return;
     event.preventDefault();  // F1 (help), F5 (reload), F10 (menu), Tab (focus) ... are the program's here
-    if (worker && document.body.dataset.state === "running") worker.postMessage({ type: "key", key });
+    if (worker && document.body.dataset.state === "running") {
+      document.body.dataset.waiting = "no";
+      worker.postMessage({ type: "key", key });
+    }
   });
   screenBox.addEventListener("mousedown", () => screenBox.focus());
 
@@ -248,8 +252,8 @@
   });
 
   // Runs beamroll-batch over `files` in a worker of its own; resolves with
-  // its exit status, time, messages and output files.
-  function runBatch(files, args, outDir) {
+  // its exit status, time, messages and the files of `outDir`.
+  function runBatch(files, args, outDir, environment) {
     return new Promise((resolve) => {
       const w = newWorker();
       w.onmessage = (event) => {
@@ -258,7 +262,7 @@
           resolve(event.data);
         }
       };
-      w.postMessage({ type: "batch", files, args, outDir });
+      w.postMessage({ type: "batch", files, args, outDir, environment });
     });
   }
 

@@ -89,18 +89,19 @@
       ctx.putImageData(image, 0, 0);
     }
 
-    // The scan lines start..stop of an 8-line cell, scaled to the cell's
-    // height; a start below the stop is the two-part cursor (start to the
-    // bottom, the top to stop). In the colour of the text under it.
+    // The cursor's scan lines start..stop, counted from the top of the cell;
+    // a start below the stop is the two-part cursor (start to the bottom, the
+    // top to stop). Lines 0-7 both are an 8-line cell's, scaled to the cell
+    // as the VGA BIOS does for them; others stand as they are, clipped.
     drawCursor(data, cursor, rows, height, cells) {
       let row = cursor.row, column = cursor.column;
       if (column === 81 && row < rows) { column = 1; row++; }
       if (row < 1 || row > rows || column < 1 || column > 80) return;
-      const line = (s) => Math.min(height - 1, Math.floor((Math.min(s, 7) * height) / 8));
-      const start = line(cursor.start), stop = cursor.stop >= 7 ? height - 1 : line(cursor.stop);
+      const scaled = cursor.start <= 7 && cursor.stop <= 7;
+      const first = scaled ? Math.floor((cursor.start * height) / 8) : Math.min(cursor.start, height - 1);
+      const last = scaled ? Math.floor(((cursor.stop + 1) * height) / 8) - 1 : Math.min(cursor.stop, height - 1);
       const lit = [];
-      for (let y = 0; y < height; y++)
-        lit.push(cursor.start <= cursor.stop ? (y >= start && y <= stop) : (y >= start || y <= stop));
+      for (let y = 0; y < height; y++) lit.push(cursor.start <= cursor.stop ? y >= first && y <= last : y >= first || y <= last);
       const colour = PALETTE[cells[((row - 1) * 80 + column - 1) * 2 + 1] & 15];
       for (let y = 0; y < height; y++) {
         if (!lit[y]) continue;

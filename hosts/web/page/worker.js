@@ -7,8 +7,10 @@
 //     work folder /work (emscripten's IDBFS: kept per origin in IndexedDB);
 //     the page's file operations on the folder are answered here, between
 //     the program's waits for keys;
-//   {type: "batch", files, args}: beamroll-batch once over the given files in
-//     a folder of its own in memory; the outputs go back to the page.
+//   {type: "batch", files, args, outDir, environment}: beamroll-batch once
+//     over the given files in a folder of its own in memory, with these
+//     environment variables (SOURCE_DATE_EPOCH ...); the files of outDir go
+//     back to the page.
 "use strict";
 
 const WORK = "/work";
@@ -40,8 +42,11 @@ self.beamrollHost = {
   pollKey() {
     return keys.length ? keys.shift() : null;
   },
+  // Waiting with no key typed ahead: the page hears of it, so that a test
+  // (or a person's macro) types the next key when the program reads it.
   waitKey() {
     if (keys.length) return Promise.resolve(keys.shift());
+    post({ type: "waiting" });
     return new Promise((resolve) => { keyWaiter = resolve; });
   },
   bell() {
@@ -191,6 +196,9 @@ function runBatch(message) {
   createBeamroll({
     print: (line) => errors.push(line),
     printErr: (line) => errors.push(line),
+    preRun: [(module) => {
+      for (const [name, value] of Object.entries(message.environment || {})) module.ENV[name] = value;
+    }],
   }).then((module) => {
     const FS = module.FS;
     FS.mkdir(BATCH);
@@ -213,6 +221,11 @@ function runBatch(message) {
          out.map((f) => f.bytes.buffer));
   });
 }
+
+// The program's end reaches the top of the worker as emscripten's exit
+// status, thrown through the resumed program: no error of the worker's.
+self.addEventListener("error", (event) => { if (ended) event.preventDefault(); });
+self.addEventListener("unhandledrejection", (event) => { if (ended) event.preventDefault(); });
 
 self.onmessage = (event) => {
   const message = event.data;
