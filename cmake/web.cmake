@@ -10,9 +10,10 @@
 
 set(BEAMROLL_WEB ON)
 
-# The floating-point exception names that emscripten's <fenv.h> leaves out.
+# What the C and C++ libraries of emscripten 3.1.6 lack (the floating-point
+# exception names, std::bit_cast).
 # (clang's warning that the target has no floating-point exceptions is that same fact.)
-add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/fenv_names.h" -Wno-unsupported-floating-point-opt)
+add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web/compat.h" -Wno-unsupported-floating-point-opt)
 
 # C++ exceptions are caught (beamroll-batch's JSON reader throws); emcc
 # leaves catching off unless asked, at compile and at link time.
@@ -51,14 +52,43 @@ add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 add_library(beamroll_no_zlib STATIC ${CMAKE_CURRENT_LIST_DIR}/web/no_zlib.cpp)
 target_include_directories(beamroll_no_zlib PUBLIC ${CMAKE_CURRENT_LIST_DIR}/web/include)
 add_library(ZLIB::ZLIB ALIAS beamroll_no_zlib)
+include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)  # for the tests that include it too
 # find_package(ZLIB) then finds these and keeps the target above.
 set(ZLIB_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/web/include CACHE PATH "" FORCE)
 set(ZLIB_LIBRARY beamroll_no_zlib CACHE STRING "" FORCE)
 
 # ---- tests under node
+# The unit tests that the browser build leaves out, by test program: what a
+# browser has not got, and node under emscripten cannot give them either.
+# Programs started by a test (beamroll-batch's own command-line tests, the
+# print commands), FIFOs on the host (emscripten's mkfifo makes none there),
+# gzip-compressed fonts (no zlib), more than one thread, and the floating-
+# point exception flags of the hardware (WebAssembly has none). What those
+# cover in the browser build is tested by tests/web (beamroll-batch.js and
+# the page against the Linux build).
+set(BEAMROLL_WEB_LEFT_OUT_os_tests
+    DosFiles.DirectoriesAndSpecialFilesAreNotFoundNorRead PrinterCommand.* PrinterFile.FifoWithoutReaderFailsAtOnce
+    PrinterSetting.TheDefaultAsksThePrintSystem)
+set(BEAMROLL_WEB_LEFT_OUT_pc_tests ConsoleFont.ReadsGzipCompressedFile)
+set(BEAMROLL_WEB_LEFT_OUT_entry_tests Checks.AFifoOnTheHostIsRefusedWithoutWaiting)
+set(BEAMROLL_WEB_LEFT_OUT_batch_tests
+    BatchCommandLine.AnOptionsValueIsNotTakenForHelp BatchCommandLine.HelpAndVersionAnswerOnStandardOutputWhereverTheyStand
+    BatchCommandLine.VersionIsTheReportsVersion BatchInputsOnTheHost.AFifoCaseFileIsRefusedAtOnce BatchRun.*
+    PlotsAndTables.AgreeWithTheJsonAndTheReportOverTheCaseSet)
+set(BEAMROLL_WEB_LEFT_OUT_analysis_tests
+    FastEngine.ThreadsThatEndAfterTheirAnalysesLeaveEveryResultWhole
+    ThreadPool.WorkersTakeTheCallersRoundingAndStartWithoutFlags
+    FaultFlags.EachFlagIsRaisedReadAndCleared Analyze.AnInfiniteStiffnessRatioRaisesTheFloatingPointFlags
+    Arithmetic/FastEngine.FaultChecksSeeEachPositionsFlags/extended)
+
 # A test program run under node as one test (all its cases in one start).
 function(beamroll_emulated_test target)
-  add_test(NAME ${target} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${ARGN}
+  set(filter)
+  if(BEAMROLL_WEB_LEFT_OUT_${target})
+    list(JOIN BEAMROLL_WEB_LEFT_OUT_${target} ":" left_out)
+    set(filter "--gtest_filter=-${left_out}")
+  endif()
+  add_test(NAME ${target} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> ${filter} ${ARGN}
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${target} PROPERTIES TIMEOUT 600)
   # Test programs read and write the host's files through node (NODERAWFS).

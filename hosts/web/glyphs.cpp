@@ -5,14 +5,71 @@
 
 namespace hosts {
 
+namespace {
+
+// The console fonts lack a few of code page 437's characters, two of them
+// the form's field marks: these take the glyph of a look-alike the fonts
+// have (mirrored where the look-alike faces the other way). A character the
+// 14-line font still has no glyph for (or only a blank one: its ¶) takes the
+// 8-line font's, centred in the taller cell. ∞ and ₧ have none in either
+// and stay blank; no screen of the program shows them.
+struct LookAlike {
+    char32_t missing;
+    char32_t instead;
+    bool mirrored;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {U'\u25BA', U'\u25B6', false},  // ► as ▶
+    {U'\u25C4', U'\u25C0', false},  // ◄ as ◀
+    {U'\u2261', U'\u039E', false},  // ≡ as Ξ
+    {U'\u2229', U'\u03A0', false},  // ∩ as Π
+    {U'\u2310', U'\u00AC', true},   // ⌐ as ¬ facing left
+};
+
+uint8_t mirror(uint8_t row) {
+    uint8_t out = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (row & (1u << bit)) out |= uint8_t(0x80u >> bit);
+    return out;
+}
+
+// The rows of `ch` in `font`, or of its look-alike; empty when it has neither
+// (or only a blank glyph for a character that is not blank).
+std::vector<uint8_t> rowsOf(const pc::ConsoleFont& font, char32_t ch) {
+    const uint8_t* g = font.glyph(ch);
+    bool mirrored = false;
+    for (const LookAlike& l : kLookAlikes)
+        if (!g && l.missing == ch) {
+            g = font.glyph(l.instead);
+            mirrored = l.mirrored;
+        }
+    if (!g) return {};
+    std::vector<uint8_t> rows(g, g + font.height());
+    bool lit = false;
+    for (uint8_t& r : rows) {
+        if (mirrored) r = mirror(r);
+        lit = lit || r != 0;
+    }
+    const bool blank = ch == U' ' || ch == U'\u00A0' || ch == 0;
+    return lit || blank ? rows : std::vector<uint8_t>{};
+}
+
+}  // namespace
+
 std::vector<uint8_t> cp437Glyphs(int cellHeight) {
     const pc::ConsoleFont* font = pc::cellFont(cellHeight);
     if (!font || font->height() != cellHeight) return {};
+    const pc::ConsoleFont* small = cellHeight > 8 ? pc::cellFont(8) : nullptr;
     std::vector<uint8_t> glyphs(size_t(256) * cellHeight, 0);
     for (int code = 0; code < 256; ++code) {
-        const uint8_t* g = font->glyph(pc::kCp437ToUnicode[code]);
-        if (!g) continue;
-        for (int row = 0; row < cellHeight; ++row) glyphs[size_t(code) * cellHeight + row] = g[row];
+        const char32_t ch = pc::kCp437ToUnicode[code];
+        std::vector<uint8_t> rows = rowsOf(*font, ch);
+        int top = 0;
+        if (rows.empty() && small) {
+            rows = rowsOf(*small, ch);
+            top = (cellHeight - small->height()) / 2;
+        }
+        for (size_t row = 0; row < rows.size(); ++row) glyphs[size_t(code) * cellHeight + top + row] = rows[row];
     }
     return glyphs;
 }

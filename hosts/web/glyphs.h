@@ -10,8 +10,8 @@
 
 namespace hosts {
 
-// 256 x cellHeight bytes, character by character; a character the font has
-// no glyph for is blank. Empty when the font cannot be had.
+// 256 x cellHeight bytes, character by character; the few characters the
+// fonts lack take a look-alike (glyphs.cpp). Empty when the font cannot be had.
 std::vector<uint8_t> cp437Glyphs(int cellHeight);
 
 }  // namespace hosts

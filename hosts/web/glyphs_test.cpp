@@ -17,11 +17,28 @@ TEST(Cp437Glyphs, AreTheFontsGlyphsOfTheCodePage) {
         const pc::ConsoleFont* font = pc::cellFont(height);
         ASSERT_NE(font, nullptr);
         ASSERT_EQ(glyphs.size(), size_t(256) * height);
-        for (int code : {'A', 'g', 0xC4, 0xC9, 0xDB, 0xB0, 0x10, 0x18, 0xE3, 0xFE}) {
+        for (int code : {int('A'), int('g'), 0xC4, 0xC9, 0xDB, 0xB0, 0x18, 0x1E, 0xE3, 0xFE}) {  // the fonts' own
             const uint8_t* g = font->glyph(pc::kCp437ToUnicode[code]);
             ASSERT_NE(g, nullptr) << code;
             for (int row = 0; row < height; ++row)
                 EXPECT_EQ(glyphs[size_t(code) * height + row], g[row]) << "code " << code << " row " << row;
+        }
+        // The form's field marks and the help box's ≡ are their look-alikes.
+        const auto same = [&](int code, char32_t as) {
+            const uint8_t* g = font->glyph(as);
+            for (int row = 0; row < height; ++row)
+                if (glyphs[size_t(code) * height + row] != g[row]) return false;
+            return true;
+        };
+        EXPECT_TRUE(same(0x10, U'\u25B6'));
+        EXPECT_TRUE(same(0x11, U'\u25C0'));
+        EXPECT_TRUE(same(0xF0, U'\u039E'));
+        // Every character but the blanks shows something.
+        for (int code = 1; code < 255; ++code) {
+            if (code == ' ' || code == 0xEC || code == 0x9E) continue;  // ∞ and ₧: in neither font
+            bool lit = false;
+            for (int row = 0; row < height; ++row) lit = lit || glyphs[size_t(code) * height + row] != 0;
+            EXPECT_TRUE(lit) << "code " << code << ", height " << height;
         }
         // A blank and a full block differ in every row.
         for (int row = 0; row < height; ++row) {

@@ -141,12 +141,14 @@
       size.textContent = f.size + " B";
       const get = document.createElement("button");
       get.type = "button";
-      get.textContent = "Download";
+      get.textContent = "\u2193";
+      get.title = "Download " + f.name;
       get.setAttribute("aria-label", "Download " + f.name);
       get.onclick = () => worker.postMessage({ type: "get", name: f.name, purpose: "download" });
       const remove = document.createElement("button");
       remove.type = "button";
-      remove.textContent = "Delete";
+      remove.textContent = "\u2715";
+      remove.title = "Delete " + f.name;
       remove.setAttribute("aria-label", "Delete " + f.name);
       remove.onclick = () => {
         if (confirm("Delete " + f.name + " from the work folder?")) worker.postMessage({ type: "remove", name: f.name });
