@@ -6,6 +6,7 @@
 #include "batch/batch.h"
 #include "batch/command_line.h"
 #include "batch/many.h"
+#include "platform/arguments.h"
 #include "platform/os.h"
 #include "platform/settings.h"
 #include "platform/version.h"
@@ -60,7 +61,7 @@ std::optional<int> answerHelpOrVersion(platform::Os& os, const std::vector<std::
 
 int main(int argc, char** argv) {
     platform::Os& os = platform::hostOs();
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = platform::argumentsAfterName(platform::programArguments(argc, argv));
     if (std::optional<int> answered = answerHelpOrVersion(os, args)) return *answered;
     std::string error;
     const int code = batch::runArguments(os, args, error);

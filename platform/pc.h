@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/text_screen.h"
 
@@ -65,8 +66,9 @@ struct MachineFacts {
 // The facts that BEAMROLL_ADAPTER, BEAMROLL_HERCULES_DRIVER and
 // BEAMROLL_DOS_VERSION give (see README), with the command line.
 MachineFacts machineFacts(const Settings& settings, std::string commandLine);
-// The argument text of a command line: the arguments joined by blanks.
-std::string commandLineOf(int argc, char** argv);
+// The argument text of a command line (the program's name first, as
+// programArguments gives it): the words after the name joined by blanks.
+std::string commandLineOf(const std::vector<std::string>& arguments);
 // A message for a setting that cannot be used (an unknown adapter, a version
 // that is not a number); "" when they are all right or unset.
 std::string settingsProblem(const Settings& settings);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/arguments.h"
 #include "platform/clock.h"
 #include "platform/host_backend.h"
 #include "platform/os.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     platform::SystemClock clock(os);
     platform::Fpu fpu;
-    platform::Pc pc(*console, fpu, platform::machineFacts(settings, platform::commandLineOf(argc, argv)), os);
+    platform::Pc pc(*console, fpu, platform::machineFacts(settings, platform::commandLineOf(platform::programArguments(argc, argv))), os);
     startup::Program program(pc, os, settings, clock);
     startup::runProgram(program);
     pc.present(true);
