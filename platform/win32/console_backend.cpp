@@ -59,6 +59,13 @@ void restoreAtExit() {
     if (ConsoleBackend* b = active.load()) b->restore(true);
 }
 
+// The console window's title as the user had it (given back at the end).
+std::wstring consoleTitle() {
+    std::wstring title(1024, L'\0');
+    title.resize(GetConsoleTitleW(title.data(), DWORD(title.size())));
+    return title;
+}
+
 }  // namespace
 
 ConsoleBackend::ConsoleBackend(const Settings& settings) : pixels_(pixelsShownFor(settings)) {
@@ -79,6 +86,8 @@ ConsoleBackend::ConsoleBackend(const Settings& settings) : pixels_(pixelsShownFo
                      win32::errorMessage(GetLastError()).c_str());
         std::exit(1);
     }
+    userTitle_ = consoleTitle();
+    SetConsoleTitleW(L"BEAMROLL");
     active.store(this);
     SetConsoleCtrlHandler(controlHandler, TRUE);
     std::atexit(restoreAtExit);
@@ -101,6 +110,7 @@ void ConsoleBackend::restore(bool leaveScreen) {
     window_.reset();
     SetConsoleMode(input_, userInputMode_);
     SetConsoleActiveScreenBuffer(userBuffer_);
+    SetConsoleTitleW(userTitle_.c_str());
     if (leaveScreen) writeFinalScreen();
 }
 
@@ -108,6 +118,7 @@ void ConsoleBackend::giveConsoleBack() {
     if (!open_.exchange(false)) return;
     SetConsoleMode(input_, userInputMode_);
     SetConsoleActiveScreenBuffer(userBuffer_);
+    SetConsoleTitleW(userTitle_.c_str());
 }
 
 // The last text screen, rows without their trailing blanks, into the user's
