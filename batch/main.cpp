@@ -13,6 +13,13 @@
 
 namespace {
 
+// Where the manual page is: man's on Linux, the text beside the program on Windows.
+#ifdef _WIN32
+constexpr const char* kManualPage = "MAN\\BEAMROLL-BATCH.TXT";
+#else
+constexpr const char* kManualPage = "beamroll-batch(1)";
+#endif
+
 const std::string kHelp = std::string(batch::kUsage) +
                           "\n"
                           "       beamroll-batch CASE... [--out-dir DIR] [--with json,png] [--summary FILE]\n"
@@ -39,7 +46,7 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "line, the case file, a vehicle file or an output file could not be used, 3 the\n"
                           "report was written but the maths coprocessor reported faults. Of many cases,\n"
                           "the worst: 2, then 1, then 3.\n"
-                          "See beamroll-batch(1) and the User's Guide BEAMROLL.DOC.\n";
+                          "See " + kManualPage + " and the User's Guide BEAMROLL.DOC.\n";
 
 // --help or --version anywhere among the options answers at once; a word
 // that is the value of -o, --json or --png is a file name, not an option.
