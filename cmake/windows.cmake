@@ -88,6 +88,10 @@ ExternalProject_Add(host_tools
 set(BEAMROLL_HOST_MZSTAMP ${host_tools_dir}/mzstamp)
 set(BEAMROLL_HOST_XWD_COMPARE ${host_tools_dir}/xwd_compare)
 
+# ---- what scripts/package-windows takes from the build
+file(WRITE ${CMAKE_BINARY_DIR}/windows/package.env
+  "version='${PROJECT_VERSION}'\nvendor='${BEAMROLL_VENDOR}'\ncopyright='${BEAMROLL_COPYRIGHT}'\n")
+
 # ---- the programs' icon, drawn as text (packaging/windows/icon.txt)
 set(BEAMROLL_ICON ${CMAKE_BINARY_DIR}/windows/BEAMROLL.ico)
 add_custom_command(OUTPUT ${BEAMROLL_ICON}
