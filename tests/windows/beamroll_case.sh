@@ -44,11 +44,7 @@ type_case() {
 # The pane's programs take the settings of this script's environment.
 export BEAMROLL_PRINTER='copies\Brücke kopie.prn'
 start_wine "$EXE"
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 
 # ---- case 1: the report, the progress display, the printed copy
 type_case CASE1.OUT
@@ -127,11 +123,7 @@ ls | grep -qix con && fail "a file CON was made"
 unset BEAMROLL_PRINTER
 WINE_ENV="LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8"
 start_wine "$EXE" /2
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 type_case NUL
 wait_settled "Do you want output to be printed now? Y/N" 30
 screen_has "Working   without math coprocessing chip!" || fail "/2 did not reach the program"

@@ -123,11 +123,7 @@ echo "[exited \$?]"
 sleep 30
 RUN
 start_program "bash $E2E_DIR/run.sh"
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 keys x
 wait_for "$work>" 20
 screen_has " BEAMROLL   v2.60 is done" || fail "BEAMROLL did not end as usual"

@@ -85,11 +85,7 @@ cmp -s ../quick/quick.rpt two.rpt || fail "the quick start's report is not the w
 
 # BEAMROLL.EXE from the zip: its screens, and out with x.
 start_wine ../BEAMROLL/BEAMROLL.EXE
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 keys x
 wait_for "[exited 0]" 20
 screen_has " BEAMROLL   v2.60 is done" || fail "no end screen"
