@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     platform::SystemClock clock(os);
     platform::Fpu fpu;
-    platform::Pc pc(*console, fpu, platform::machineFacts(settings, platform::commandLineOf(platform::programArguments(argc, argv))), os);
+    const std::string commandLine = platform::commandLineOf(platform::programArguments(argc, argv));
+    platform::Pc pc(*console, fpu, platform::machineFacts(settings, commandLine), os);
     startup::Program program(pc, os, settings, clock);
     startup::runProgram(program);
     pc.present(true);

@@ -77,7 +77,8 @@ bool readDrawings(const std::string& path, std::map<int, Image>& drawings) {
             continue;
         }
         if (!current || row >= current->size) return fail(where + "a row outside a drawing");
-        if (int(line.size()) != current->size) return fail(where + "a row of " + std::to_string(line.size()) + " pixels");
+        if (int(line.size()) != current->size)
+            return fail(where + "a row of " + std::to_string(line.size()) + " pixels");
         for (int x = 0; x < current->size; ++x)
             if (!pixelOf(line[x], &current->rgba[(size_t(row) * current->size + x) * 4]))
                 return fail(where + "the pixel '" + line[x] + "' is no colour");
