@@ -6,8 +6,10 @@
 #include "batch/batch.h"
 #include "batch/command_line.h"
 #include "batch/many.h"
+#include "os/arguments.h"
 #include "os/os.h"
 #include "os/settings.h"
+#include "os/system_rules.h"
 #include "version.h"
 
 namespace {
@@ -43,7 +45,7 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "line, the case file, a vehicle file or an output file could not be used, 3 the\n"
                           "report was written but the maths coprocessor reported faults. Of many cases,\n"
                           "the worst: 2, then 1, then 3.\n"
-                          "See beamroll-batch(1) and the User's Guide BEAMROLL.DOC.\n";
+                          "See " + os::manualPage("beamroll-batch") + " and the User's Guide BEAMROLL.DOC.\n";
 
 // --help or --version anywhere among the options answers at once; a word
 // that is the value of -o, --json or --png is a file name, not an option.
@@ -65,7 +67,7 @@ std::optional<int> answerHelpOrVersion(os::Os& os, const std::vector<std::string
 
 int main(int argc, char** argv) {
     os::Os& os = os::hostOs();
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = os::argumentsAfterName(os::programArguments(argc, argv));
     if (std::optional<int> answered = answerHelpOrVersion(os, args)) return *answered;
     std::string error;
     const int code = batch::runArguments(os, args, error);

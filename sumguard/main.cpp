@@ -5,6 +5,7 @@
 //   sumguard            checks every *.EXE file of the current directory (at
 //                       most 20): one line per file, name in 12 columns, the
 //                       zero character, the mark
+//   sumguard /?         says how it is used, and checks nothing
 // Marks: 251 (unchanged) and 168 (changed or not found) of code page 437,
 // written as those bytes when SUMGUARD_CP437=1, else as UTF-8 (on a Windows
 // console as characters). Lines end as on the system: CR LF on Windows.
@@ -117,6 +118,17 @@ std::string nameEntry(const std::string& name, bool cp437) {
     return entry;
 }
 
+// The answer to "/?", the help switch of DOS and Windows commands.
+int showHelp(const Glyphs& glyphs) {
+    write("sumguard checks the checksum stamp in the MZ header of program files." + kEol + kEol +
+          "  sumguard NAME.EXE   checks that file: the name as typed, a blank and the mark" + kEol +
+          "  sumguard            checks every *.EXE file of the current directory (at most 20)" + kEol + kEol +
+          "Marks: " + glyphs.unchanged + " unchanged since it was stamped, " + glyphs.changed +
+          " changed or not found." + kEol +
+          "Exit code: 0 all unchanged, 1 any changed or not found, 2 nothing checked." + kEol);
+    return kAllUnchanged;
+}
+
 int checkDirectory(const Glyphs& glyphs) {
     const std::optional<std::vector<std::string>> names = listProgramFiles(".");
     if (!names) {
@@ -149,8 +161,9 @@ int main(int argc, char** argv) {
     utf8Output = !glyphs.cp437;
     const std::string typed = commandTail(sys::arguments(argc, argv));
     const std::string argument = upperCase(typed);
-    const int code = argument.size() > kMaxDirectoryArgument ? checkOneFile(typed, argument, glyphs)
-                                                             : checkDirectory(glyphs);
+    const int code = argument == "/?"                        ? showHelp(glyphs)
+                     : argument.size() > kMaxDirectoryArgument ? checkOneFile(typed, argument, glyphs)
+                                                               : checkDirectory(glyphs);
     if (outputFailed) {
         sys::writeStandardError("sumguard: cannot write the output" + kEol);
         return kNothingChecked;

@@ -112,6 +112,21 @@ TEST_F(SumguardTest, LongerArgumentWithoutExeGivesTheUsageMessage) {
     }
 }
 
+// "/?" is the help switch: it says how sumguard is used and checks nothing,
+// also where program files are there to check.
+TEST_F(SumguardTest, HelpSwitchShowsTheUsageAndChecksNothing) {
+    program("TEST.EXE");
+    for (bool cp437 : {false, true}) {
+        const RunResult r = run({"/?"}, cp437);
+        EXPECT_EQ(r.out.rfind("sumguard checks the checksum stamp", 0), 0u) << r.out;
+        const std::string oneFile = "  sumguard NAME.EXE   checks that file: the name as typed, a blank and the mark";
+        EXPECT_NE(r.out.find(kEol + oneFile + kEol), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Marks: " + (cp437 ? kUnchangedCp437 : kUnchangedUtf8) + " unchanged"), std::string::npos);
+        EXPECT_EQ(r.out.find("TEST.EXE"), std::string::npos) << "a file was checked";
+        EXPECT_EQ(r.exitCode, 0);
+    }
+}
+
 TEST_F(SumguardTest, SingleFileWritesTheTypedNameAndItsMark) {
     program("TEST.EXE");
     program("Mixed.Exe");

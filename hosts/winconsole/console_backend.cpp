@@ -62,6 +62,13 @@ void restoreAtExit() {
     if (ConsoleBackend* b = active.load()) b->restore(true);
 }
 
+// The console window's title as the user had it (given back at the end).
+std::wstring consoleTitle() {
+    std::wstring title(1024, L'\0');
+    title.resize(GetConsoleTitleW(title.data(), DWORD(title.size())));
+    return title;
+}
+
 }  // namespace
 
 ConsoleBackend::ConsoleBackend(const os::Settings& settings) : pixels_(pixelsShownFor(settings)) {
@@ -82,6 +89,8 @@ ConsoleBackend::ConsoleBackend(const os::Settings& settings) : pixels_(pixelsSho
                      os::win32::errorMessage(GetLastError()).c_str());
         std::exit(1);
     }
+    userTitle_ = consoleTitle();
+    SetConsoleTitleW(L"BEAMROLL");
     active.store(this);
     SetConsoleCtrlHandler(controlHandler, TRUE);
     std::atexit(restoreAtExit);
@@ -104,6 +113,7 @@ void ConsoleBackend::restore(bool leaveScreen) {
     window_.reset();
     SetConsoleMode(input_, userInputMode_);
     SetConsoleActiveScreenBuffer(userBuffer_);
+    SetConsoleTitleW(userTitle_.c_str());
     if (leaveScreen) writeFinalScreen();
 }
 
@@ -111,6 +121,7 @@ void ConsoleBackend::giveConsoleBack() {
     if (!open_.exchange(false)) return;
     SetConsoleMode(input_, userInputMode_);
     SetConsoleActiveScreenBuffer(userBuffer_);
+    SetConsoleTitleW(userTitle_.c_str());
 }
 
 // The last text screen, rows without their trailing blanks, into the user's
