@@ -11,6 +11,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/batch.h"
 #include "batch/case_list.h"
@@ -36,7 +38,7 @@ std::string oneLine(std::string message);
 class Summary {
 public:
     Summary(os::Os& os, const std::optional<std::string>& path);
-    // Opens the file (a temporary beside it) and writes the CSV's header row.
+    // Opens the file (a temporary beside it).
     os::Status begin();
     void add(const CaseSource& c, const CaseResult& r);
     // Puts the complete file in place of the old one.
@@ -45,6 +47,8 @@ public:
 private:
     std::optional<os::ReplacingWriter> writer_;
     bool csv_ = false;
+    std::vector<std::pair<bool, std::string>> csvRows_;  // per case: a load-model case's?, its rows
+    bool withDesign_ = false;
 };
 
 }  // namespace batch
