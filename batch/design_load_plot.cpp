@@ -64,19 +64,19 @@ void drawTitleBlock(Writer& w, const DesignLoadInput& in, const DesignLoadHeadin
     for (size_t s = 1; s < in.supports.size(); ++s)
         spans += (s > 1 ? " + " : "") + fixedText(in.supports[s] - in.supports[s - 1], 1);
     const std::string lines[] = {
-        "Spans (ft): " + spans + " = " + fixedText(in.supports.back(), 1) + kGap +
-            "Relative EI: " + perSpan(in.relativeEI, 3),
-        "Dead load (klf): " + perSpan(in.deadLoad, 3) + " (its effects apart: report, CSV, JSON)" + kGap +
-            "Distribution factor: " + fixedText(in.distributionFactor, 3) + " (on the live load)",
+        "Spans (ft): " + spans + " = " + fixedText(in.supports.back(), 1),
+        "Relative EI: " + perSpan(in.relativeEI, 3) + kGap + "Distribution factor: " +
+            fixedText(in.distributionFactor, 3) + " (on the live load)",
+        "Dead load (klf): " + perSpan(in.deadLoad, 3) + " (its effects are not plotted)",
         "Per lane: truck 8, 32, 32 kip (rear spacing 14 to 30 ft) or tandem 2 x 25 kip, x 1.33 (IM), with the lane "
-        "load 0.64 klf where it adds",
-        "Also 90 % of two trucks + lane for -M between contraflexure points and at interior supports. No multiple "
+        "load 0.64 klf where it adds;",
+        "90 % of two trucks + lane for -M between contraflexure points and at interior supports. No multiple "
         "presence, no load factors.",
     };
-    double y = 54;
+    double y = 50;
     for (const std::string& line : lines) {
-        w.text(kLeft - 50, y, line, "font-size=\"11.5\"");
-        y += 15;
+        w.text(kLeft - 50, y, line, "font-size=\"11\"");
+        y += 13.5;
     }
 }
 
