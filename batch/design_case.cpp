@@ -1,7 +1,6 @@
 #include "batch/design_case.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "batch/case_names.h"
 #include "batch/design_load_json.h"
@@ -16,13 +15,6 @@
 namespace batch {
 
 namespace {
-
-// A number as a message shows it: as short as it reads back.
-std::string shown(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
 
 // The span rows, the factor and the output typed into the form's fields.
 bool typeGirderFields(const CaseFile& c, entry::FormState& form, std::string& error) {
@@ -62,8 +54,8 @@ std::string readGirder(const entry::FormState& form, const CaseFile& c, liveload
     for (int s = 1; s <= int(c.spans.size()); ++s)
         if (std::string problem = readSpan(form, c, s, in); !problem.empty()) return problem;
     if (in.supports.back() > liveload::kLongestDesignBridge)
-        return "the girder is " + shown(in.supports.back()) + " ft long; the load model takes girders up to " +
-               shown(liveload::kLongestDesignBridge) + " ft";
+        return "the girder is " + shortestText(in.supports.back()) + " ft long; the load model takes girders up to " +
+               shortestText(liveload::kLongestDesignBridge) + " ft";
     in.distributionFactor = entry::numericValue(form.fieldTable[entry::kFactorField].value);
     if (!(in.distributionFactor > 0)) return "factor: the distribution factor must be above 0";
     in.shearSections = c.loadModel->shearSections;

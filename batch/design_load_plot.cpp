@@ -190,16 +190,6 @@ void drawReactions(Writer& w, const DesignLoadResult& r, const Girder& g, const 
     w.endGroup();
 }
 
-void drawNotes(Writer& w) {
-    w.text(kLeft - 50, kPageHeight - 16,
-           "Station j at j/2 ft belongs to the span that ends at or after it; its shear is that span's. Labels: "
-           "each span's extremes, as in the report.",
-           "font-size=\"9\" fill=\"#444\"");
-    w.text(kLeft - 50, kPageHeight - 5,
-           "Deflection coefficient: the deflection times the EI of a span of relative EI 1 (kip-ft\u00b3). Live load "
-           "per lane x distribution factor, unfactored.",
-           "font-size=\"9\" fill=\"#444\"");
-}
 
 Girder girderOf(const DesignLoadInput& in) {
     Girder g{in.supports, {}};
@@ -233,7 +223,11 @@ std::string designLoadSvg(const DesignLoadInput& in, const DesignLoadResult& r, 
     drawEffectPanel(w, in, r, g, deflection, xs, xTicks, kDesignEffects[4], kDesignEffects[5]);
     drawReactions(w, r, g, reactions, xs, xTicks);
     drawXAxis(w, xs, xTicks, reactions.bottom());
-    drawNotes(w);
+    drawNotes(w,
+              "Station j at j/2 ft belongs to the span that ends at or after it; its shear is that span's. Labels: "
+              "each span's extremes, as in the report.",
+              "Deflection coefficient: the deflection times the EI of a span of relative EI 1 (kip-ft\u00b3). Live "
+              "load per lane x distribution factor, unfactored.");
     return w.finish();
 }
 

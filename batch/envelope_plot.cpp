@@ -159,16 +159,6 @@ void drawReactions(Writer& w, const PlotCase& c, const Panel& p, const XScale& x
     }
 }
 
-void drawNotes(Writer& w) {
-    w.text(kLeft - 50, kPageHeight - 16,
-           "Shear just left of a station for a vehicle facing right, just right for one facing left. Labels: the "
-           "report's summary per span.",
-           "font-size=\"9\" fill=\"#444\"");
-    w.text(kLeft - 50, kPageHeight - 5,
-           "Deflection coefficient: relative EI x D / L of the span, D the deflection times the EI of a span of "
-           "relative EI 1 (as the report prints it).",
-           "font-size=\"9\" fill=\"#444\"");
-}
 
 }  // namespace
 
@@ -253,7 +243,11 @@ std::string envelopeSvg(const report::ReportInputs& in, const progress::Timing& 
         w.endGroup();
     }
     drawXAxis(w, xs, xTicks, panels[3].bottom());
-    drawNotes(w);
+    drawNotes(w,
+              "Shear just left of a station for a vehicle facing right, just right for one facing left. Labels: the "
+              "report's summary per span.",
+              "Deflection coefficient: relative EI x D / L of the span, D the deflection times the EI of a span of "
+              "relative EI 1 (as the report prints it).");
     return w.finish();
 }
 

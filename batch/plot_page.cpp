@@ -121,6 +121,11 @@ void drawXAxis(svg::Writer& w, const XScale& xs, const std::vector<double>& tick
            "font-size=\"11.5\" text-anchor=\"middle\"");
 }
 
+void drawNotes(svg::Writer& w, const std::string& first, const std::string& second) {
+    w.text(kLeft - 50, kPageHeight - 16, first, "font-size=\"9\" fill=\"#444\"");
+    w.text(kLeft - 50, kPageHeight - 5, second, "font-size=\"9\" fill=\"#444\"");
+}
+
 svg::Point placeLabel(std::vector<PlacedLabel>& placed, double x, double y, const std::string& text, bool below,
                       const Panel& p) {
     const double half = 3.1 * double(text.size()) + 2;

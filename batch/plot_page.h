@@ -85,6 +85,9 @@ void drawFrame(svg::Writer& w, const Girder& g, const Panel& p, const XScale& xs
 void drawCurve(svg::Writer& w, const XScale& xs, const YScale& ys, const std::vector<double>& values, const char* of,
                const char* colour);
 
+// Two lines of notes at the foot of the page.
+void drawNotes(svg::Writer& w, const std::string& first, const std::string& second);
+
 // The x axis under the last panel, with its title.
 void drawXAxis(svg::Writer& w, const XScale& xs, const std::vector<double>& ticks, double axisY);
 
