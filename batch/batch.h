@@ -5,8 +5,9 @@
 // The pieces: case_file.h reads the case file into the form's texts,
 // fill_form.h types them into the form, this file runs the case, and
 // outputs.h writes the report, the JSON, the PNG, the SVG plot
-// (envelope_plot.h) and the CSV tables (station_table.h). Lengths feet,
-// loads kips.
+// (envelope_plot.h) and the CSV tables (station_table.h). A case with
+// "load_model" runs the HL-93 design live load instead (design_case.h).
+// Lengths feet, loads kips.
 #pragma once
 
 #include <optional>

@@ -5,7 +5,12 @@
 // with the largest reaction, its support (numbered from 1, and its x) and
 // its vehicle location. Values are rounded as the report rounds them and
 // locations written as it writes them (74.0L); the JSON Lines also keep the
-// location in the program's encoding. The file is replaced only by a
+// location in the program's encoding. A load-model case's entry holds per
+// span the extremes of its report (each with its x and what governs) and the
+// largest and smallest reaction over all supports instead; in the CSV these
+// are columns of their own after the others, there only when the run holds
+// a load-model case, and each kind of row leaves the other's columns empty
+// (so the CSV is written whole at the end). The file is replaced only by a
 // complete one.
 #pragma once
 
