@@ -20,6 +20,8 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "                      [--summary FILE] [--jobs N]\n"
                           "       beamroll-batch --help | --version\n"
                           "Runs one BEAMROLL case from a case file without the console and writes its report.\n"
+                          "A case with \"load_model\": \"HL-93\" gets the HL-93 design live load on its girder\n"
+                          "instead of a vehicle (no --png).\n"
                           "\n"
                           "  -o REPORT     write the report to REPORT (- for standard output) instead of\n"
                           "                the file named in the case's \"output\"\n"

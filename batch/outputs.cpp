@@ -93,20 +93,13 @@ json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& gr
 
 int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Console& con,
                  pc::DisplaySetup& display, std::string& error) {
-    // Each output is its bytes, made when it is written, and where they go.
-    struct Output {
-        const std::string* path;
-        const char* what;  // before the path in a message
-        std::function<std::string()> bytes;
-        const char* emptyMeans;  // why no bytes came, or nullptr when that cannot be
-    };
     std::optional<std::string> reactionsPath;
     if (out.csvPath) reactionsPath = reactionsPathBeside(*out.csvPath);
     analysis::CoincidentValues noCoincident;  // none worked out: every cell empty
     noCoincident.shearAtMaxPositiveMoment.fill(NAN);
     noCoincident.shearAtMaxNegativeMoment.fill(NAN);
     noCoincident.momentAtMaxShear.fill(NAN);
-    const Output outputs[] = {
+    const std::vector<OutputFile> outputs = {
         {out.reportPath.empty() ? nullptr : &out.reportPath, "the report ", [&] { return r.reportBytes; }, nullptr},
         {out.jsonPath ? &*out.jsonPath : nullptr, "",
          [&] { return resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults, r.coincident).dump(1) + "\n"; },
@@ -124,14 +117,19 @@ int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Cons
         {reactionsPath ? &*reactionsPath : nullptr, "", [&] { return reactionsCsv(r.bridge, r.grid, r.spans); },
          nullptr},
     };
+    return writeOutputFiles(os, outputs, out.reportToStandardOutput ? &r.reportBytes : nullptr, error);
+}
+
+int writeOutputFiles(os::Os& os, const std::vector<OutputFile>& outputs, const std::string* standardOutput,
+                     std::string& error) {
     // Whatever stands in the way of an output is found before anything is
     // written, so that a run that fails leaves no output behind.
-    for (const Output& o : outputs) {
+    for (const OutputFile& o : outputs) {
         if (o.path == nullptr) continue;
         std::string fault = os::replaceProblem(os, *o.path);
         if (!fault.empty()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + fault);
     }
-    for (const Output& o : outputs) {
+    for (const OutputFile& o : outputs) {
         if (o.path == nullptr) continue;
         const std::string bytes = o.bytes();
         if (bytes.empty() && o.emptyMeans)
@@ -139,7 +137,7 @@ int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Cons
         os::Status saved = os::replaceFile(os, *o.path, bytes);
         if (!saved.ok()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + saved.message);
     }
-    if (out.reportToStandardOutput && !os.writeStandardOutput(r.reportBytes).ok())
+    if (standardOutput && !os.writeStandardOutput(*standardOutput).ok())
         return failed(error, "cannot write the report to standard output");
     return kDone;
 }
