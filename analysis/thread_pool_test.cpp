@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -50,13 +51,21 @@ TEST(ThreadPool, AJobStartedWhileThePoolIsBusyRunsOnItsCaller) {
     EXPECT_TRUE(innerOnCaller.load());
 }
 
+// The workers are made before the rounding changes (a thread made after it
+// would inherit it and show nothing): each job must hand them the caller's.
+// Every task waits, for up to 5 s by the clock, until a second thread has
+// joined in, so that workers that wake slowly still take part.
 TEST(ThreadPool, WorkersTakeTheCallersRoundingAndStartWithoutFlags) {
     auto& pool = ThreadPool::shared();
+    pool.run(ThreadPool::maxThreads(), ThreadPool::maxThreads(), [](int) {});
     const int old = std::fegetround();
     std::fesetround(FE_UPWARD);
     raiseFaultFlags(kFaultOverflow);
     std::atomic<int> wrongRounding{0}, flagged{0};
     const auto caller = std::this_thread::get_id();
+    std::mutex m;
+    std::set<std::thread::id> ids;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     pool.run(ThreadPool::maxThreads(), 64, [&](int) {
         if (std::fegetround() != FE_UPWARD) ++wrongRounding;
         // The caller keeps its own flags; a worker starts each job without any.
@@ -65,10 +74,18 @@ TEST(ThreadPool, WorkersTakeTheCallersRoundingAndStartWithoutFlags) {
         volatile float twice = big * 2;  // overflow here stays on this thread
         (void)twice;
         clearFaultFlags();
+        std::unique_lock<std::mutex> lock(m);
+        ids.insert(std::this_thread::get_id());
+        while (ids.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            lock.lock();
+        }
     });
     std::fesetround(old);
     EXPECT_EQ(wrongRounding.load(), 0);
     EXPECT_EQ(flagged.load(), 0);
+    if (ThreadPool::maxThreads() > 1) EXPECT_GT(ids.size(), 1u) << "no worker took part";
     clearFaultFlags();
 }
 
