@@ -62,12 +62,21 @@ struct DirectoryEntry {
 // An open file being written. append writes all the bytes or fails; flush
 // makes them durable (fsync, FlushFileBuffers); close releases the file and
 // reports a failure of the last writes. Destroying an unclosed file closes it.
+// A regular file also tells its length when it was opened and can be cut
+// back to it, so that a failed append takes back what it wrote.
 class WritableFile {
 public:
     virtual ~WritableFile() = default;
     virtual Status append(std::string_view bytes) = 0;
     virtual Status flush() = 0;
     virtual Status close() = 0;
+    // The file's length when it was opened; nullopt for a device or pipe.
+    virtual std::optional<uint64_t> lengthAtOpen() const { return std::nullopt; }
+    // Cuts an open regular file back to `length` bytes.
+    virtual Status truncate(uint64_t length) {
+        (void)length;
+        return Status::failure(Fault::Io, "it cannot be cut back");
+    }
 };
 
 enum class WriteMode {
@@ -127,6 +136,15 @@ public:
     virtual Status remove(const std::string& path) = 0;
     // A number that differs between programs running at once (temporary names).
     virtual int processId() = 0;
+    // A temporary file being written, to be removed should a signal end the
+    // program before forgetTemporary (exit_cleanup.h): the host sides keep
+    // it where the signal's handler finds it. The id is forgetTemporary's;
+    // -1 when it is not kept.
+    virtual int noteTemporary(const std::string& path) {
+        (void)path;
+        return -1;
+    }
+    virtual void forgetTemporary(int id) { (void)id; }
 
     // ---- standard streams (bytes as they are)
     virtual Status writeStandardOutput(std::string_view bytes) = 0;
@@ -179,6 +197,8 @@ public:
     Status rename(const std::string& from, const std::string& to) override { return target_.rename(from, to); }
     Status remove(const std::string& path) override { return target_.remove(path); }
     int processId() override { return target_.processId(); }
+    int noteTemporary(const std::string& path) override { return target_.noteTemporary(path); }
+    void forgetTemporary(int id) override { target_.forgetTemporary(id); }
     Status writeStandardOutput(std::string_view bytes) override { return target_.writeStandardOutput(bytes); }
     Status writeStandardError(std::string_view bytes) override { return target_.writeStandardError(bytes); }
     bool standardErrorIsTerminal() override { return target_.standardErrorIsTerminal(); }

@@ -20,6 +20,7 @@
 
 #include "pc/cp437.h"
 #include "pc/graphics_screen.h"
+#include "os/exit_cleanup.h"
 #include "os/settings.h"
 #include "hosts/terminal/key_decode.h"
 #include "hosts/terminal/screen_style.h"
@@ -97,9 +98,11 @@ void restoreOnTerminate() {
     std::abort();
 }
 
-// Asked to stop (kill, hang-up): give the terminal back and end with 128 + signal.
+// Asked to stop (kill, hang-up): give the terminal back, end the print
+// command and remove the temporaries, and end with 128 + signal.
 void restoreOnStop(int signo) {
     if (active) active->restore(false);
+    os::cleanUpOnExit();
     _exit(128 + signo);
 }
 
@@ -464,6 +467,7 @@ std::string TerminalBackend::readKey(bool wait) {
 void TerminalBackend::endIfTerminalGone() {
     if (!terminalGone()) return;
     restore(false);
+    os::cleanUpOnExit();
     _exit(128 + SIGHUP);
 }
 

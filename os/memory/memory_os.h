@@ -6,6 +6,8 @@
 // Paths are kept as texts: "./a" and "a" are the same file, folders are
 // named by their path ("." is the current one and always exists). A file's
 // writable flag stands for its permissions; symbolic links name another path.
+// As on the hosts, no name made (a file created, a rename's target) may be
+// longer than 255 bytes, and letter case tells names apart (as on Linux).
 //
 // Faults: inject(op, pathPart, fault) makes the op fail on every path that
 // contains pathPart ("" is any path), from its nth call on (counted per
@@ -29,7 +31,7 @@ namespace os {
 
 class MemoryOs : public Os {
 public:
-    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove };
+    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, Truncate };
 
     struct Node {
         PathKind kind = PathKind::Regular;
@@ -59,6 +61,9 @@ public:
     std::vector<std::string> paths() const;
     // Bytes written to a device or FIFO, by path.
     std::map<std::string, std::string> written;
+    // The temporaries noted and not yet forgotten, by id: what a signal
+    // would remove now.
+    std::map<int, std::string> liveTemporaries;
 
     // ---- faults
     // From the nth matching call of op on (counted per injection); `times`
@@ -103,6 +108,8 @@ public:
     Status rename(const std::string& from, const std::string& to) override;
     Status remove(const std::string& path) override;
     int processId() override { return 4242; }
+    int noteTemporary(const std::string& path) override;
+    void forgetTemporary(int id) override;
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;
     bool standardErrorIsTerminal() override { return errorIsTerminal; }
@@ -133,7 +140,12 @@ private:
     };
     // The fault to give for this call, if any; `kept` is set for a short write.
     std::optional<Fault> injected(Op op, const std::string& path, size_t* kept = nullptr);
-    Status appendTo(const std::string& path, std::string_view bytes);
+    // Bytes into a file at `position`, or at its end; to a device or FIFO as written.
+    Status writeAt(const std::string& path, std::string_view bytes, std::optional<size_t> position);
+    Status cutBack(const std::string& path, size_t length);
+    static constexpr size_t kLongestName = 255;
+    static constexpr const char* kNameTooLong = "File name too long";
+    static bool nameTooLong(const std::string& path);
     std::string parentOf(const std::string& path) const;
 
     // Every call holds it: workers of a run of many cases share one twin.
@@ -142,6 +154,7 @@ private:
     std::map<std::string, std::string> links_;
     std::vector<Injection> injections_;
     std::vector<std::pair<std::string, CommandResult>> answers_;
+    int nextTemporaryId_ = 0;
 };
 
 }  // namespace os

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "os/exit_cleanup.h"
 #include "os/win32/printer_win32.h"
 
 namespace os {
@@ -138,7 +139,10 @@ bool writeAllTo(HANDLE h, std::string_view bytes) {
 
 class Win32File : public WritableFile {
 public:
-    Win32File(HANDLE h, bool disk) : handle_(h), disk_(disk) {}
+    Win32File(HANDLE h, bool disk) : handle_(h), disk_(disk) {
+        LARGE_INTEGER size;
+        if (disk_ && GetFileSizeEx(h, &size)) lengthAtOpen_ = uint64_t(size.QuadPart);
+    }
     Status append(std::string_view bytes) override {
         if (!handle_.valid()) return Status::failure(Fault::Io, "The file is closed");
         return writeAllTo(handle_.get(), bytes) ? Status::success() : lastFailure();
@@ -153,10 +157,22 @@ public:
         if (!handle_.valid()) return Status::success();
         return CloseHandle(handle_.release()) ? Status::success() : lastFailure();
     }
+    std::optional<uint64_t> lengthAtOpen() const override { return lengthAtOpen_; }
+    // The end is set at `length` and the next bytes go there.
+    Status truncate(uint64_t length) override {
+        if (!handle_.valid()) return Status::failure(Fault::Io, "The file is closed");
+        if (!lengthAtOpen_) return WritableFile::truncate(length);
+        LARGE_INTEGER at;
+        at.QuadPart = LONGLONG(length);
+        if (!SetFilePointerEx(handle_.get(), at, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
+            return lastFailure();
+        return Status::success();
+    }
 
 private:
     Handle handle_;
     bool disk_;
+    std::optional<uint64_t> lengthAtOpen_;
 };
 
 // The standard streams of this process, in binary mode for anything that
@@ -358,8 +374,13 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
             disposition = OPEN_EXISTING;
             break;
     }
-    if (mode != WriteMode::Existing && pathInfo(path).kind == PathKind::Directory)
+    const PathInfo info = pathInfo(path);
+    if (mode != WriteMode::Existing && info.kind == PathKind::Directory)
         return Status::failure(Fault::IsDirectory, "Is a directory");
+    // A read-only file is not opened for writing: Windows refuses it, and so
+    // must wine run as root, which would let the Unix side write it.
+    if (mode != WriteMode::CreateNew && info.kind == PathKind::Regular && !info.writable)
+        return Status::failure(Fault::PermissionDenied, win32::errorMessage(ERROR_ACCESS_DENIED));
     // A file written whole (a report) never goes to the console, a printer
     // port or a serial line that a DOS device name stands for; NUL takes it
     // as /dev/null does. A printout appended to LPT1 or PRN reaches the port.
@@ -396,6 +417,10 @@ Status Win32Os::remove(const std::string& path) {
 }
 
 int Win32Os::processId() { return int(GetCurrentProcessId()); }
+
+int Win32Os::noteTemporary(const std::string& path) { return recordTemporaryFile(path); }
+
+void Win32Os::forgetTemporary(int id) { forgetTemporaryFile(id); }
 
 Status Win32Os::writeStandardOutput(std::string_view bytes) {
     return writeAllTo(GetStdHandle(STD_OUTPUT_HANDLE), bytes) ? Status::success() : lastFailure();

@@ -39,6 +39,8 @@ public:
     Status rename(const std::string& from, const std::string& to) override;
     Status remove(const std::string& path) override;
     int processId() override;
+    int noteTemporary(const std::string& path) override;
+    void forgetTemporary(int id) override;
 
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;
