@@ -237,6 +237,30 @@ TEST_F(DosFiles, ReplaceFileOnTheHost) {
     EXPECT_EQ(left, expected);  // no temporaries
 }
 
+// Names up to the longest a folder takes are replaced on the host too; on
+// Windows also through a "\\?\" path, which takes no "/" in it.
+TEST_F(DosFiles, LongNamesAndLongPathsOnTheHost) {
+    const std::string name = std::string(251, 'L') + ".RPT";
+    ASSERT_TRUE(replaceFile(hostOs(), (dir / name).string(), "first").ok());
+    const Status second = replaceFile(hostOs(), (dir / name).string(), "second");
+    ASSERT_TRUE(second.ok()) << second.message;
+    EXPECT_EQ(readAll(dir / name), "second");
+    std::vector<std::string> expected = {name};
+#ifdef _WIN32
+    const std::string longPath = "\\\\?\\" + fs::absolute(dir).string() + "\\CASE1.RPT";
+    for (const char* text : {"first", "through a long path"}) {
+        const Status s = replaceFile(hostOs(), longPath, text);
+        ASSERT_TRUE(s.ok()) << longPath << ": " << s.message;
+    }
+    EXPECT_EQ(readAll(dir / "CASE1.RPT"), "through a long path");
+    expected.insert(expected.begin(), "CASE1.RPT");
+#endif
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);  // no temporaries
+}
+
 TEST_F(DosFiles, AppendToFileOnTheHost) {
     // The printer's file: LPT1.PRN would be a device on Windows.
     const std::string path = (dir / kDefaultPrinterFile).string();

@@ -13,7 +13,9 @@
 // contains pathPart ("" is any path), from its nth call on (counted per
 // injection, 1 = the first call), once or for good. A short write keeps part
 // of the bytes and then fails with "No space left on device", as a full disk
-// does. The messages are the ones Linux gives for the same fault. The twin
+// does (Op::Truncate is the cutting back of a file being written). The
+// messages are the ones Linux gives for the same fault. The temporaries that
+// the program notes for a signal's handler are kept in liveTemporaries. The twin
 // may be used from several threads at once; its public members (written,
 // commands, now ...) are the test's to set and read while nothing runs.
 #pragma once
