@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <cfenv>
-#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "analysis/fp_flags.h"
+#include "analysis/pool_test_support.h"
 
 namespace analysis {
 namespace {
@@ -53,8 +53,7 @@ TEST(ThreadPool, AJobStartedWhileThePoolIsBusyRunsOnItsCaller) {
 
 // The workers are made before the rounding changes (a thread made after it
 // would inherit it and show nothing): each job must hand them the caller's.
-// Every task waits, for up to 5 s by the clock, until a second thread has
-// joined in, so that workers that wake slowly still take part.
+// Every task waits until a second thread has joined in.
 TEST(ThreadPool, WorkersTakeTheCallersRoundingAndStartWithoutFlags) {
     auto& pool = ThreadPool::shared();
     pool.run(ThreadPool::maxThreads(), ThreadPool::maxThreads(), [](int) {});
@@ -63,9 +62,7 @@ TEST(ThreadPool, WorkersTakeTheCallersRoundingAndStartWithoutFlags) {
     raiseFaultFlags(kFaultOverflow);
     std::atomic<int> wrongRounding{0}, flagged{0};
     const auto caller = std::this_thread::get_id();
-    std::mutex m;
-    std::set<std::thread::id> ids;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    testing::ThreadsOfAJob threads;
     pool.run(ThreadPool::maxThreads(), 64, [&](int) {
         if (std::fegetround() != FE_UPWARD) ++wrongRounding;
         // The caller keeps its own flags; a worker starts each job without any.
@@ -74,18 +71,14 @@ TEST(ThreadPool, WorkersTakeTheCallersRoundingAndStartWithoutFlags) {
         volatile float twice = big * 2;  // overflow here stays on this thread
         (void)twice;
         clearFaultFlags();
-        std::unique_lock<std::mutex> lock(m);
-        ids.insert(std::this_thread::get_id());
-        while (ids.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-            lock.unlock();
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-            lock.lock();
-        }
+        threads.arrive();
     });
     std::fesetround(old);
     EXPECT_EQ(wrongRounding.load(), 0);
     EXPECT_EQ(flagged.load(), 0);
-    if (ThreadPool::maxThreads() > 1) EXPECT_GT(ids.size(), 1u) << "no worker took part";
+    if (ThreadPool::maxThreads() > 1) {
+        EXPECT_GT(threads.count(), 1u) << "no worker took part";
+    }
     clearFaultFlags();
 }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,14 @@ void drain(int master, int ms) {
     }
 }
 
-// A terminal that is not the program's controlling terminal sends no SIGHUP
-// when its window closes; the program waiting for a key must still end, as
-// on a hang-up, rather than wait on a terminal that is gone.
-TEST(TerminalBackend, EndsWhenItsTerminalGoesAwayWithoutAHangUp) {
-    int master = -1, slave = -1;
+// A child process on a terminal of its own (a pseudo-terminal that is not
+// its controlling terminal), running `body` with TERM=xterm-256color; the
+// terminal's other end is `master`. The child ends with 0 when body returns.
+pid_t forkOnATerminal(int& master, const std::function<void()>& body) {
+    int slave = -1;
     winsize size{25, 80, 0, 0};
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);  // not the controlling terminal
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return -1;
+    const pid_t child = fork();
     if (child == 0) {
         close(master);
         dup2(slave, STDIN_FILENO);
@@ -50,14 +50,26 @@ TEST(TerminalBackend, EndsWhenItsTerminalGoesAwayWithoutAHangUp) {
         dup2(slave, STDERR_FILENO);
         close(slave);
         setenv("TERM", "xterm-256color", 1);
+        body();
+        _exit(0);
+    }
+    close(slave);
+    return child;
+}
+
+// A terminal that is not the program's controlling terminal sends no SIGHUP
+// when its window closes; the program waiting for a key must still end, as
+// on a hang-up, rather than wait on a terminal that is gone.
+TEST(TerminalBackend, EndsWhenItsTerminalGoesAwayWithoutAHangUp) {
+    int master = -1;
+    const pid_t child = forkOnATerminal(master, [] {
         setenv("BEAMROLL_PIXELS", "braille", 1);
         TerminalBackend terminal{os::Settings{}};
         pc::TextScreen screen;
         terminal.presentText(screen);
-        terminal.waitKey();
-        _exit(0);  // a key was read: the terminal was not gone
-    }
-    close(slave);
+        terminal.waitKey();  // a key read, and the child ends with 0: the terminal was not gone
+    });
+    ASSERT_GE(child, 0);
     drain(master, 500);
     close(master);
     int status = 0;
@@ -95,26 +107,16 @@ TEST(TerminalBackend, AStopSignalEndsThePrintCommandAndRemovesTheTemporaries) {
         fs::create_directories(dir);
         std::ofstream(dir / "REPORT.RPT") << "old report";
         const std::string pidFile = (dir / "command.pid").string();
-        int master = -1, slave = -1;
-        winsize size{25, 80, 0, 0};
-        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(master);
-            dup2(slave, STDIN_FILENO);
-            dup2(slave, STDOUT_FILENO);
-            dup2(slave, STDERR_FILENO);
-            close(slave);
-            setenv("TERM", "xterm-256color", 1);
+        int master = -1;
+        const pid_t child = forkOnATerminal(master, [&] {
             TerminalBackend terminal{os::Settings{}};
             terminal.presentText(pc::TextScreen{});
             os::ReplacingWriter report(os::hostOs(), (dir / "REPORT.RPT").string());
             if (!report.begin().ok() || !report.append("the new report").ok()) _exit(3);
+            // Returns (and the child ends with 0) only if the signal did not end the command.
             os::hostOs().runCommand("echo $$ > '" + pidFile + "'; exec sleep 100", "", 200);
-            _exit(0);  // the command ended on its own: the signal did not end it
-        }
-        close(slave);
+        });
+        ASSERT_GE(child, 0);
         for (int i = 0; i < 100 && !(fs::exists(pidFile) && fs::file_size(pidFile) > 0); ++i) drain(master, 50);
         ASSERT_TRUE(fs::exists(pidFile)) << "the print command did not start";
         pid_t command = 0;

@@ -8,7 +8,6 @@
 source "$(dirname "$0")/lib.sh"
 
 work=$E2E_DIR
-keys_slowly() { keys "$@"; sleep 0.15; }
 # A print command that a failing run leaves going is ended here, by its pid.
 command=""
 end_command() {
@@ -20,12 +19,7 @@ trap end_command EXIT
 # HS 20-44 on one 40 ft span, report CASE1.OUT, up to the print question.
 to_print_question() {
     to_menu
-    keys a
-    sleep 0.5
-    keys_slowly 4 0
-    for _ in $(seq 1 30); do keys_slowly Tab; done
-    keys_slowly C A S E 1 . O U T C-End
-    keys_slowly Escape
+    type_case1
 }
 
 # The program's pid: the pane's shell runs it (through env, which execs it),
