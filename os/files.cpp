@@ -1,6 +1,7 @@
 #include "os/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <limits>
 #include <memory>
@@ -32,7 +33,7 @@ Status createTemporaryBeside(Os& os, const std::string& target, std::optional<ui
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     Status s;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + temporaryName(os.processId(), attempt);
+        tempPath = folder + temporaryName(os.processId(), os.nextTemporarySerial());
         // Noted before it exists: a signal in between removes nothing of another's.
         noted = os.noteTemporary(tempPath);
         s = os.openForWriting(tempPath, WriteMode::CreateNew, permissions, file);
@@ -46,6 +47,12 @@ Status createTemporaryBeside(Os& os, const std::string& target, std::optional<ui
 }
 
 }  // namespace
+
+// The host's serials: one count for the whole program, whichever thread asks.
+int Os::nextTemporarySerial() {
+    static std::atomic<unsigned> next{0};
+    return int(next.fetch_add(1) % 1000000000u);
+}
 
 std::string temporaryName(int processId, int serial) {
     return std::string(kTemporaryPrefix) + std::to_string(processId) + "-" + std::to_string(serial) +

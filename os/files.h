@@ -16,10 +16,13 @@
 // and while it lives the Os keeps it for a signal's handler to remove.
 //
 // A temporary is named ".beamroll-PID-N.tmp" (temporaryName): short, so that
-// it fits wherever the target's name fits (at most 27 bytes, where a name
+// it fits wherever the target's name fits (at most 34 bytes, where a name
 // may have 255), in the target's folder, spelt with the target path's own
 // separator; the process id says whose it is (temporaryOwner), so that one
-// left by a program that was killed can be told from one being written.
+// left by a program that was killed can be told from one being written, and
+// N, a serial the program gives once, keeps its writers apart (many cases
+// written into one folder at once). A name that a file of an earlier
+// program with the same id holds is passed over for the next serial.
 #pragma once
 
 #include <optional>
@@ -39,8 +42,8 @@ std::optional<std::string> findDosFile(Os& os, const std::string& name, const st
 // refused in words when it is there but is no ordinary file.
 std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir = ".");
 
-// The name of a temporary of the process `processId`; `serial` tells apart
-// the temporaries that one process writes at once.
+// The name of a temporary of the process `processId`; `serial` (below a
+// thousand million) tells apart the temporaries that one process writes.
 inline constexpr const char* kTemporaryPrefix = ".beamroll-";
 inline constexpr const char* kTemporarySuffix = ".tmp";
 std::string temporaryName(int processId, int serial);

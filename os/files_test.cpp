@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "os/memory/memory_os.h"
 #include "os/printer.h"
@@ -261,6 +263,29 @@ TEST_F(DosFiles, LongNamesAndLongPathsOnTheHost) {
     EXPECT_EQ(left, expected);  // no temporaries
 }
 
+// Writers of one program replacing files of one folder at once (many cases
+// on every core) never take each other's temporary.
+TEST_F(DosFiles, ManyWritersInOneFolderAtOnce) {
+    constexpr int kWriters = 16, kFiles = 20;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int f = 0; f < kFiles; ++f) {
+                const std::string name = std::to_string(w * 100 + f) + ".RPT";
+                if (!replaceFile(hostOs(), (dir / name).string(), name).ok()) ++failures;
+            }
+        });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        EXPECT_EQ(readAll(e.path()), e.path().filename().string());
+        ++files;
+    }
+    EXPECT_EQ(files, size_t(kWriters * kFiles));  // and no temporaries
+}
+
 TEST_F(DosFiles, AppendToFileOnTheHost) {
     // The printer's file: LPT1.PRN would be a device on Windows.
     const std::string path = (dir / kDefaultPrinterFile).string();
@@ -381,7 +406,7 @@ TEST(ReplaceFileFaults, NewFilesAndRefusedTargets) {
 // A temporary's name: short, recognisable, and telling whose it is.
 TEST(TemporaryNames, ShortAndTellingTheirProcess) {
     EXPECT_EQ(temporaryName(4242, 0), ".beamroll-4242-0.tmp");
-    EXPECT_LE(temporaryName(std::numeric_limits<int>::max(), 99).size(), 27u);
+    EXPECT_LE(temporaryName(std::numeric_limits<int>::max(), 999999999).size(), 34u);
     const struct {
         std::string name;
         std::optional<int> owner;
@@ -426,7 +451,8 @@ TEST(ReplaceFileFaults, LongNamesAndTheTemporaryWhileItLives) {
             ASSERT_TRUE(writer.append("name,outcome\r\n").ok());
             ASSERT_EQ(os.liveTemporaries.size(), 1u);
             const std::string temporary = os.liveTemporaries.begin()->second;
-            EXPECT_EQ(temporary, "runs/" + temporaryName(4242, 0));
+            EXPECT_EQ(temporary.substr(0, 5), "runs/");
+            EXPECT_EQ(temporaryOwner(temporary.substr(5)), 4242);
             EXPECT_TRUE(os.exists(temporary));
             if (commit) {
                 ASSERT_TRUE(writer.commit().ok());

@@ -136,6 +136,9 @@ public:
     virtual Status remove(const std::string& path) = 0;
     // A number that differs between programs running at once (temporary names).
     virtual int processId() = 0;
+    // A number this Os has not given before (with processId, a temporary's
+    // name that no other writer of this program picks at the same time).
+    virtual int nextTemporarySerial();
     // A temporary file being written, to be removed should a signal end the
     // program before forgetTemporary (exit_cleanup.h): the host sides keep
     // it where the signal's handler finds it. The id is forgetTemporary's;
@@ -197,6 +200,7 @@ public:
     Status rename(const std::string& from, const std::string& to) override { return target_.rename(from, to); }
     Status remove(const std::string& path) override { return target_.remove(path); }
     int processId() override { return target_.processId(); }
+    int nextTemporarySerial() override { return target_.nextTemporarySerial(); }
     int noteTemporary(const std::string& path) override { return target_.noteTemporary(path); }
     void forgetTemporary(int id) override { target_.forgetTemporary(id); }
     Status writeStandardOutput(std::string_view bytes) override { return target_.writeStandardOutput(bytes); }

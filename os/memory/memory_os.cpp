@@ -330,6 +330,11 @@ Status MemoryOs::cutBack(const std::string& path, size_t length) {
     return Status::success();
 }
 
+int MemoryOs::nextTemporarySerial() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return nextTemporarySerial_++;
+}
+
 int MemoryOs::noteTemporary(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     liveTemporaries[nextTemporaryId_] = normalised(path);

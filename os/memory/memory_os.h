@@ -110,6 +110,7 @@ public:
     Status rename(const std::string& from, const std::string& to) override;
     Status remove(const std::string& path) override;
     int processId() override { return 4242; }
+    int nextTemporarySerial() override;  // 0, 1, 2 ... for each twin
     int noteTemporary(const std::string& path) override;
     void forgetTemporary(int id) override;
     Status writeStandardOutput(std::string_view bytes) override;
@@ -157,6 +158,7 @@ private:
     std::vector<Injection> injections_;
     std::vector<std::pair<std::string, CommandResult>> answers_;
     int nextTemporaryId_ = 0;
+    int nextTemporarySerial_ = 0;
 };
 
 }  // namespace os
