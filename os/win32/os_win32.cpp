@@ -392,7 +392,10 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
             return Status::failure(Fault::NotRegular, name + " is the name of a device, not of a file");
         }
     }
-    HANDLE h = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition, attributes, nullptr);
+    // A new file (a temporary) may be deleted while it is open: the console's
+    // control handler removes it so when the window is closed mid-write.
+    const DWORD share = FILE_SHARE_READ | (mode == WriteMode::CreateNew ? FILE_SHARE_DELETE : 0);
+    HANDLE h = CreateFileW(widen(path).c_str(), access, share, nullptr, disposition, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastFailure();
     const bool disk = GetFileType(h) == FILE_TYPE_DISK;
     // No other writer shares the file (FILE_SHARE_READ only), so the end
