@@ -1,7 +1,9 @@
 // sumguard: verifies the header checksum stamp of program files.
 //
 //   sumguard NAME.EXE   checks one file: writes the name as typed, a blank and
-//                       the verdict mark, then a line end
+//                       the verdict mark, then a line end. The file named as
+//                       typed is checked; without one, every file the name
+//                       matches in any letter case, unchanged only if all are
 //   sumguard            checks every *.EXE file of the current directory (at
 //                       most 20): one line per file, name in 12 columns, the
 //                       zero character, the mark
@@ -81,6 +83,15 @@ bool verify(const std::string& name) {
     return verifyHeaderChecksum(name.c_str(), sizeof buffer, buffer) != 0;
 }
 
+// The typed name is looked up as typed, not in the capitals DOS turned it
+// into: a changed prog.exe must not be vouched for by an unchanged PROG.EXE
+// beside it. Every file the name stands for is checked; unchanged only when
+// there is one and each is.
+bool verifyTyped(const std::string& name) {
+    const std::vector<std::string> files = findTypedProgramFiles(name);
+    return !files.empty() && std::all_of(files.begin(), files.end(), verify);
+}
+
 // A leading "/" is the DOS switch character and is dropped. Here it also
 // begins an absolute path: a path with more parts is kept as typed when only
 // it, and not the name without the "/", names a file.
@@ -88,16 +99,19 @@ std::string fileNameOf(const std::string& argument) {
     if (argument.front() != '/') return argument;
     const std::string name = argument.substr(1);
     const bool absolutePath = name.find_first_of("/\\") != std::string::npos;
-    if (absolutePath && !findProgramFile(name) && findProgramFile(argument)) return argument;
+    if (absolutePath && findTypedProgramFiles(name).empty() && !findTypedProgramFiles(argument).empty())
+        return argument;
     return name;
 }
 
-int checkOneFile(const std::string& typed, std::string argument, const Glyphs& glyphs) {
+// The usage check takes the argument in capitals, as DOS gives it; the
+// lookup takes the name as typed.
+int checkOneFile(const std::string& typed, const std::string& argument, const Glyphs& glyphs) {
     if (argument.find(".EXE") == std::string::npos) {
         write("Need 'sumguard filename.exe' at DOS prompt! " + kEol);
         return kNothingChecked;
     }
-    const bool unchanged = verify(fileNameOf(argument));
+    const bool unchanged = verifyTyped(fileNameOf(typed));
     write(printable(typed) + " " + (unchanged ? glyphs.unchanged : glyphs.changed) + kEol);
     return unchanged ? kAllUnchanged : kChangedOrMissing;
 }

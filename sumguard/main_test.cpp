@@ -197,6 +197,43 @@ TEST_F(SumguardTest, LeadingSlashIsDroppedUnlessOnlyTheAbsolutePathNamesAFile) {
     }
 }
 
+// Where letter case tells files apart, a changed file is never vouched for
+// by an unchanged one whose name differs only in case: the file named as
+// typed is checked, else every file the name matches, all of which must be
+// unchanged. (On Windows two such names are one file.)
+TEST_F(SumguardTest, NamesThatDifferOnlyInLetterCase) {
+    if (!test::kPosixFileSystem) GTEST_SKIP() << "one file, whatever the letter case";
+    changedProgram("prog.exe");
+    program("PROG.EXE");
+    program("both.exe");
+    program("BOTH.EXE");
+    program("ONLY.EXE");
+    ASSERT_TRUE(test::makeDirectory(dir / "SUB"));
+    ASSERT_TRUE(test::makeDirectory(dir / "sub"));
+    program("IN.EXE");
+    ASSERT_TRUE(test::renameFile(dir / "IN.EXE", dir / "SUB/IN.EXE"));
+    changedProgram("IN.EXE");
+    ASSERT_TRUE(test::renameFile(dir / "IN.EXE", dir / "sub/in.exe"));
+    const struct {
+        const char* typed;
+        bool unchanged;
+    } cases[] = {
+        {"prog.exe", false},   // as typed: the changed one
+        {"PROG.EXE", true},    // as typed: the unchanged one
+        {"Prog.exe", false},   // neither as typed: both, and one has changed
+        {"/prog.exe", false},
+        {"Both.Exe", true},    // both, both unchanged
+        {"only.exe", true},    // the one there is, in another case
+        {"SUB/IN.EXE", true},
+        {"Sub/In.Exe", false}, // SUB/IN.EXE and sub/in.exe
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run({c.typed});
+        EXPECT_EQ(r.out, std::string(c.typed) + " " + (c.unchanged ? kUnchangedUtf8 : kChangedUtf8) + kEol) << c.typed;
+        EXPECT_EQ(r.exitCode, c.unchanged ? 0 : 1) << c.typed;
+    }
+}
+
 TEST_F(SumguardTest, SingleFileMarksAsCodePageBytes) {
     program("TEST.EXE");
     changedProgram("CHANGED.EXE");

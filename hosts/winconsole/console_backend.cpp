@@ -10,6 +10,7 @@
 #include "pc/cp437.h"
 #include "pc/graphics_screen.h"
 #include "hosts/console_host.h"
+#include "os/exit_cleanup.h"
 #include "os/settings.h"
 #include "os/text.h"
 #include "hosts/winconsole/graphics_window.h"
@@ -51,10 +52,12 @@ BOOL WINAPI controlHandler(DWORD event) {
     // signal it (wine does, from a Unix terminal), it is ignored here.
     if (event == CTRL_C_EVENT) return TRUE;
     // Ctrl-Break, closing the window, logoff and shutdown end the program:
-    // give the console back first; the default handler then ends the process.
-    // This runs on a thread of its own: the graphics window belongs to the
-    // program's thread and goes with the process.
+    // give the console back and remove the temporaries being written first;
+    // the default handler then ends the process (and with it the job of a
+    // print command). This runs on a thread of its own: the graphics window
+    // belongs to the program's thread and goes with the process.
     if (ConsoleBackend* b = active.load()) b->giveConsoleBack();
+    os::cleanUpOnExit();
     return FALSE;
 }
 

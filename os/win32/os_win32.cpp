@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "os/exit_cleanup.h"
 #include "os/win32/console_text.h"
 #include "os/win32/printer_win32.h"
 #include "os/win32/system_path.h"
@@ -140,7 +141,10 @@ bool writeAllTo(HANDLE h, std::string_view bytes) {
 
 class Win32File : public WritableFile {
 public:
-    Win32File(HANDLE h, bool disk) : handle_(h), disk_(disk) {}
+    Win32File(HANDLE h, bool disk) : handle_(h), disk_(disk) {
+        LARGE_INTEGER size;
+        if (disk_ && GetFileSizeEx(h, &size)) lengthAtOpen_ = uint64_t(size.QuadPart);
+    }
     Status append(std::string_view bytes) override {
         if (!handle_.valid()) return Status::failure(Fault::Io, "The file is closed");
         return writeAllTo(handle_.get(), bytes) ? Status::success() : lastFailure();
@@ -155,10 +159,22 @@ public:
         if (!handle_.valid()) return Status::success();
         return CloseHandle(handle_.release()) ? Status::success() : lastFailure();
     }
+    std::optional<uint64_t> lengthAtOpen() const override { return lengthAtOpen_; }
+    // The end is set at `length` and the next bytes go there.
+    Status truncate(uint64_t length) override {
+        if (!handle_.valid()) return Status::failure(Fault::Io, "The file is closed");
+        if (!lengthAtOpen_) return WritableFile::truncate(length);
+        LARGE_INTEGER at;
+        at.QuadPart = LONGLONG(length);
+        if (!SetFilePointerEx(handle_.get(), at, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
+            return lastFailure();
+        return Status::success();
+    }
 
 private:
     Handle handle_;
     bool disk_;
+    std::optional<uint64_t> lengthAtOpen_;
 };
 
 // The standard streams of this process, in binary mode for anything that
@@ -360,8 +376,13 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
             disposition = OPEN_EXISTING;
             break;
     }
-    if (mode != WriteMode::Existing && pathInfo(path).kind == PathKind::Directory)
+    const PathInfo info = pathInfo(path);
+    if (mode != WriteMode::Existing && info.kind == PathKind::Directory)
         return Status::failure(Fault::IsDirectory, "Is a directory");
+    // A read-only file is not opened for writing: Windows refuses it, and so
+    // must wine run as root, which would let the Unix side write it.
+    if (mode != WriteMode::CreateNew && info.kind == PathKind::Regular && !info.writable)
+        return Status::failure(Fault::PermissionDenied, win32::errorMessage(ERROR_ACCESS_DENIED));
     // A file written whole (a report) never goes to the console, a printer
     // port or a serial line that a DOS device name stands for; NUL takes it
     // as /dev/null does. A printout appended to LPT1 or PRN reaches the port.
@@ -373,8 +394,10 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
             return Status::failure(Fault::NotRegular, name + " is the name of a device, not of a file");
         }
     }
-    HANDLE h = CreateFileW(win32::systemPath(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition, attributes,
-                           nullptr);
+    // A new file (a temporary) may be deleted while it is open: the console's
+    // control handler removes it so when the window is closed mid-write.
+    const DWORD share = FILE_SHARE_READ | (mode == WriteMode::CreateNew ? FILE_SHARE_DELETE : 0);
+    HANDLE h = CreateFileW(win32::systemPath(path).c_str(), access, share, nullptr, disposition, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastFailure();
     const bool disk = GetFileType(h) == FILE_TYPE_DISK;
     // No other writer shares the file (FILE_SHARE_READ only), so the end
@@ -404,6 +427,10 @@ Status Win32Os::makeDirectory(const std::string& path) {
 }
 
 int Win32Os::processId() { return int(GetCurrentProcessId()); }
+
+int Win32Os::noteTemporary(const std::string& path) { return recordTemporaryFile(path); }
+
+void Win32Os::forgetTemporary(int id) { forgetTemporaryFile(id); }
 
 Status Win32Os::writeStandardOutput(std::string_view bytes) {
     return writeAllTo(GetStdHandle(STD_OUTPUT_HANDLE), bytes) ? Status::success() : lastFailure();

@@ -42,6 +42,8 @@ public:
     Status remove(const std::string& path) override;
     Status makeDirectory(const std::string& path) override;
     int processId() override;
+    int noteTemporary(const std::string& path) override;
+    void forgetTemporary(int id) override;
 
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;

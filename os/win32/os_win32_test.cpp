@@ -2,6 +2,9 @@
 // files in a scratch folder, the helper program os_test_child for commands.
 #include "os/win32/os_win32.h"
 
+#include "os/exit_cleanup.h"
+#include "os/files.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -380,6 +383,28 @@ TEST_F(Win32OsTest, ClocksAgreeWithTheRuntime) {
     EXPECT_NEAR(ours, theirs, 2.0);
     EXPECT_GE(t.fraction, 0.0);
     EXPECT_LT(t.fraction, 1.0);
+}
+
+// Closing the console window while a report is replaced: the control
+// handler's cleanup removes the temporary that is still open for writing.
+// The writer here removes nothing itself, so what is gone, cleanup took.
+TEST_F(Win32OsTest, ATemporaryStillBeingWrittenIsRemovedOnTheWayOut) {
+    struct KeepingFiles : OsWrapper {
+        using OsWrapper::OsWrapper;
+        Status remove(const std::string&) override { return Status::success(); }
+    } keeping(os);
+    ASSERT_TRUE(write(at("OUT.RPT"), WriteMode::CreateNew, "old").ok());
+    {
+        ReplacingWriter report(keeping, at("OUT.RPT"));
+        ASSERT_TRUE(report.begin().ok());
+        ASSERT_TRUE(report.append("half of a new report").ok());
+        cleanUpOnExit();
+    }
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(os.listDirectory(dir, entries).ok());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "OUT.RPT");
+    EXPECT_EQ(read(at("OUT.RPT")), "old");
 }
 
 TEST(HostOs, IsTheWin32One) { EXPECT_NE(dynamic_cast<Win32Os*>(&hostOs()), nullptr); }
