@@ -21,6 +21,7 @@
 
 #include "analysis/engine.h"
 #include "analysis/fp_flags.h"
+#include "analysis/pool_test_support.h"
 #include "analysis/reference_sweep.h"
 #include "analysis/test_bridges.h"
 #include "analysis/thread_pool.h"
@@ -296,24 +297,11 @@ TEST(FastEngine, AnObserverThatThrowsLeavesThePoolUsable) {
                      std::runtime_error);
         clearFaultFlags();
         expectSame(runReference(input, coprocessorType), runFast(input, coprocessorType, options), "after a throw");
-        // The pool is free again: a job spreads over its workers. The tasks
-        // wait for a second thread for up to 5 s by the clock (a short sleep
-        // may return at once under wine, so naps are not counted), so that
-        // workers that wake slowly on a loaded machine still take part.
+        // The pool is free again: a job spreads over its workers.
         if (ThreadPool::maxThreads() > 1) {
-            std::mutex m;
-            std::set<std::thread::id> ids;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            ThreadPool::shared().run(ThreadPool::maxThreads(), 256, [&](int) {
-                std::unique_lock<std::mutex> lock(m);
-                ids.insert(std::this_thread::get_id());
-                while (ids.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-                    lock.unlock();
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                    lock.lock();
-                }
-            });
-            EXPECT_GT(ids.size(), 1u);
+            testing::ThreadsOfAJob threads;
+            ThreadPool::shared().run(ThreadPool::maxThreads(), 256, [&](int) { threads.arrive(); });
+            EXPECT_GT(threads.count(), 1u);
         }
     }
 }

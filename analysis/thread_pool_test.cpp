@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/fp_flags.h"
+#include "analysis/pool_test_support.h"
 
 namespace analysis {
 namespace {
@@ -50,13 +51,18 @@ TEST(ThreadPool, AJobStartedWhileThePoolIsBusyRunsOnItsCaller) {
     EXPECT_TRUE(innerOnCaller.load());
 }
 
+// The workers are made before the rounding changes (a thread made after it
+// would inherit it and show nothing): each job must hand them the caller's.
+// Every task waits until a second thread has joined in.
 TEST(ThreadPool, WorkersTakeTheCallersRoundingAndStartWithoutFlags) {
     auto& pool = ThreadPool::shared();
+    pool.run(ThreadPool::maxThreads(), ThreadPool::maxThreads(), [](int) {});
     const int old = std::fegetround();
     std::fesetround(FE_UPWARD);
     raiseFaultFlags(kFaultOverflow);
     std::atomic<int> wrongRounding{0}, flagged{0};
     const auto caller = std::this_thread::get_id();
+    testing::ThreadsOfAJob threads;
     pool.run(ThreadPool::maxThreads(), 64, [&](int) {
         if (std::fegetround() != FE_UPWARD) ++wrongRounding;
         // The caller keeps its own flags; a worker starts each job without any.
@@ -65,10 +71,14 @@ TEST(ThreadPool, WorkersTakeTheCallersRoundingAndStartWithoutFlags) {
         volatile float twice = big * 2;  // overflow here stays on this thread
         (void)twice;
         clearFaultFlags();
+        threads.arrive();
     });
     std::fesetround(old);
     EXPECT_EQ(wrongRounding.load(), 0);
     EXPECT_EQ(flagged.load(), 0);
+    if (ThreadPool::maxThreads() > 1) {
+        EXPECT_GT(threads.count(), 1u) << "no worker took part";
+    }
     clearFaultFlags();
 }
 

@@ -40,7 +40,7 @@ std::string helpText(std::string_view pixelChoices) {
            "  BEAMROLL_PRINTER          where a printed copy goes: a file, or |command\n"
            "  BEAMROLL_THREADS          threads of one analysis (default every core)\n"
            "\n"
-           "See beamroll(1) (man beamroll) and the User's Guide BEAMROLL.DOC.\n";
+           "See " + os::manualPage("beamroll") + " and the User's Guide BEAMROLL.DOC.\n";
 }
 
 }  // namespace

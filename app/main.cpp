@@ -8,6 +8,7 @@
 #include "app/help.h"
 #include "app/mainloop.h"
 #include "hosts/console_host.h"
+#include "os/arguments.h"
 #include "os/clock.h"
 #include "os/os.h"
 #include "os/settings.h"
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     os::SystemClock clock(os);
     pc::Fpu fpu;
-    pc::Pc pc(*console, fpu, program::machineFacts(settings, program::commandLineOf(argc, argv)),
-              [&os] { return os.monotonicSeconds(); });
+    const std::string commandLine = program::commandLineOf(os::programArguments(argc, argv));
+    pc::Pc pc(*console, fpu, program::machineFacts(settings, commandLine), [&os] { return os.monotonicSeconds(); });
     program::Program program(pc, os, settings, clock);
     app::runProgram(program);
     pc.present(true);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "batch/case_file.h"
+#include "batch/design_case.h"
 #include "batch/outputs.h"
 #include "batch/station_table.h"
 #include "entry/checks.h"
@@ -52,20 +53,6 @@ struct Machine {
     pc::Pc pc;
     program::Program program;
 };
-
-Outputs outputsOf(const Options& o, const bridge::BridgeData& bridge) {
-    Outputs out;
-    out.reportToStandardOutput = o.reportPath && *o.reportPath == "-";
-    if (o.reportPath && !out.reportToStandardOutput)
-        out.reportPath = *o.reportPath;
-    else if (!o.reportPath && !report::isNoFileName(bridge.outputFileName))
-        out.reportPath = report::reportFilePath(bridge.outputFileName);
-    out.jsonPath = o.jsonPath;
-    out.pngPath = o.pngPath;
-    out.svgPath = o.svgPath;
-    out.csvPath = o.csvPath;
-    return out;
-}
 
 
 // The coprocessor's faults, recorded after every load position as the
@@ -122,6 +109,27 @@ std::string faultMessage(const std::vector<MathsFault>& faults) {
 }
 
 }  // namespace
+
+Outputs outputsOf(const Options& o, const std::string& outputFileName) {
+    Outputs out;
+    out.reportToStandardOutput = o.reportPath && *o.reportPath == "-";
+    if (o.reportPath && !out.reportToStandardOutput)
+        out.reportPath = *o.reportPath;
+    else if (!o.reportPath && !report::isNoFileName(outputFileName))
+        out.reportPath = report::reportFilePath(outputFileName);
+    out.jsonPath = o.jsonPath;
+    out.pngPath = o.pngPath;
+    out.svgPath = o.svgPath;
+    out.csvPath = o.csvPath;
+    return out;
+}
+
+void tellWhenNoReport(os::Os& os, const Outputs& outputs) {
+    if (outputs.reportPath.empty() && !outputs.reportToStandardOutput)
+        os.writeStandardError(
+            "beamroll-batch: no report was written: the case's \"output\" is NUL (the form's default); name the "
+            "report with -o FILE (- for standard output) or in \"output\"\n");
+}
 
 bool takesAFileName(const std::string& a) {
     return a == "-o" || a == "--json" || a == "--png" || a == "--svg" || a == "--csv";
@@ -221,6 +229,8 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
     if (error = program::settingsProblem(settings); !error.empty()) return kUsageOrFileError;
     std::unique_ptr<os::Clock> clock = makeClock(os, settings, error);
     if (!clock) return kUsageOrFileError;
+    // A load-model case runs the design-load engine, not the PC's analysis.
+    if (c->loadModel) return runDesignCase(os, *clock, *c, o, error, record);
     Machine m(os, settings, *clock, fpu, program::machineFacts(settings, c->startSwitch));
     auto& p = m.program;
     p.start = program::machineState(m.pc);
@@ -258,13 +268,10 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
     const std::string reportBytes = report::writeReport(p.con, inputs, p.timing);
     const std::vector<MathsFault> found = faults.faults();
     if (record) *record = recordOf(inputs, found);
-    const Outputs outputs = outputsOf(o, p.bridge);
+    const Outputs outputs = outputsOf(o, p.bridge.outputFileName);
     int code = writeOutputs(os, outputs, {p.grid.analysed, p.grid, p.env, p.spans, reportBytes, found, coincident.get(), &p.timing},
                             p.con, p.start.displaySetup, error);
-    if (code == kDone && outputs.reportPath.empty() && !outputs.reportToStandardOutput)
-        os.writeStandardError(
-            "beamroll-batch: no report was written: the case's \"output\" is NUL (the form's default); name the "
-            "report with -o FILE (- for standard output) or in \"output\"\n");
+    if (code == kDone) tellWhenNoReport(os, outputs);
     if (code != kDone || found.empty()) return code;
     error = faultMessage(found);
     return kMathsFault;

@@ -5,8 +5,9 @@
 // The pieces: case_file.h reads the case file into the form's texts,
 // fill_form.h types them into the form, this file runs the case, and
 // outputs.h writes the report, the JSON, the PNG, the SVG plot
-// (envelope_plot.h) and the CSV tables (station_table.h). Lengths feet,
-// loads kips.
+// (envelope_plot.h) and the CSV tables (station_table.h). A case with
+// "load_model" runs the HL-93 design live load instead (design_case.h).
+// Lengths feet, loads kips.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "batch/case_file.h"
+#include "batch/design_load_extremes.h"
 #include "batch/fill_form.h"
 #include "batch/outputs.h"
 #include "report/report.h"
@@ -34,6 +36,7 @@ struct Options {
     std::optional<std::string> svgPath;     // --svg
     std::optional<std::string> csvPath;     // --csv (and its reactions beside it)
     std::optional<int> engineThreads;       // threads of the analysis; else BEAMROLL_THREADS
+    std::optional<std::string> caseName;    // its name in a run of many; else the case file's base name
 };
 
 // True for the options of one case that take a file name (-o, --json, --png,
@@ -53,7 +56,16 @@ struct CaseRecord {
     float maxReactionLocation = 0;    // the vehicle location that gave it
     float vehicleLength = 0;          // to show a location as the report does
     std::vector<MathsFault> faults;
+    std::optional<DesignLoadSummary> designLoad;  // a load-model case's (then not `analysed`)
 };
+
+// Where the outputs go: the report to -o, else to the file the form's
+// output field names (`outputFileName`, as typed), none for NUL.
+Outputs outputsOf(const Options& o, const std::string& outputFileName);
+
+// When `outputs` write no report (the case's "output" is NUL, no -o), says
+// so on standard error, and how to get one.
+void tellWhenNoReport(os::Os& os, const Outputs& outputs);
 
 // Runs a case already read; `record` (when given) receives its summary.
 int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& caseFile,

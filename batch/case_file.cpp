@@ -94,7 +94,8 @@ std::optional<CaseFile> parseCase(const json& j, std::string& error) {
         error = "the case file must hold one JSON object";
         return std::nullopt;
     }
-    static const char* known[] = {"vehicle", "axles", "spans", "factor", "position", "impact", "output", "switch"};
+    static const char* known[] = {"vehicle", "axles", "spans", "factor", "position", "impact", "output", "switch",
+                                  "load_model", "shear_sections"};
     for (const auto& item : j.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || item.key() == k;
@@ -104,13 +105,14 @@ std::optional<CaseFile> parseCase(const json& j, std::string& error) {
         }
     }
     CaseFile c;
+    if (!readLoadModelKeys(j, c.loadModel, error)) return std::nullopt;
     std::optional<std::string> vehicle, sw;
     if (!text(j, "vehicle", vehicle, error)) return std::nullopt;
-    if (!vehicle) {
+    if (!vehicle && !c.loadModel) {
         error = "\"vehicle\" is missing";
         return std::nullopt;
     }
-    c.vehicle = *vehicle;
+    c.vehicle = vehicle.value_or("");
     if (!j.contains("spans")) {
         error = "\"spans\" is missing";
         return std::nullopt;

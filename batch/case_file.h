@@ -1,6 +1,7 @@
 // A beamroll-batch case file: one JSON object whose members are the input
 // form's fields as the texts a user would type (README lists them), read and
-// checked here into CaseFile. The form's numbers (spans, axles, factor,
+// checked here into CaseFile; a case with "load_model" takes the keys of
+// load_model_keys.h instead of the vehicle's. The form's numbers (spans, axles, factor,
 // position, switch) may also be JSON numbers: each becomes the shortest text
 // that reads back as that number, and is then typed as any text is. Nothing here knows the form's field numbers.
 #pragma once
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "batch/load_model_keys.h"
 #include "os/os.h"
 
 namespace batch {
@@ -24,6 +26,7 @@ struct CaseFile {
     std::vector<std::array<std::string, 3>> spans;  // length, relative EI, dead load
     std::optional<std::string> factor, position, impact, output;
     std::string startSwitch;
+    std::optional<LoadModelKeys> loadModel;  // a load-model case (load_model_keys.h): no vehicle then
 };
 
 // A file name as a message quotes it: control characters escaped, and cut

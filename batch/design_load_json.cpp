@@ -65,7 +65,7 @@ json sectionsOf(const liveload::DesignLoadResult& r) {
         json j = {{"x", s.x},
                   {"side", s.side == liveload::Side::Left ? "left" : "right"},
                   {"span", s.span},
-                  {"fromSupport", s.fromSupport < 0 ? json(nullptr) : json(s.fromSupport)},
+                  {"fromSupport", s.fromSupport < 0 ? json(nullptr) : json(s.fromSupport + 1)},
                   {"momentWithMaxShear", s.momentWithMaxShear},
                   {"momentWithMinShear", s.momentWithMinShear},
                   {"deadShear", s.deadShear},

@@ -3,6 +3,8 @@
 // extreme beside the combination that governs it and where its vehicle
 // stood, the dead-load effects in a block of their own, and the shear at the
 // sections asked for. Feet, kips, kip-ft; deflection coefficients kip-ft^3.
+// A section's "fromSupport" is the support it was measured from, numbered
+// from 1 at the left end (null for a listed x).
 //
 // A governing entry ("maxMomentBy" beside "maxMoment", and so on) is null
 // where no live load gives the effect (the value is then 0); else

@@ -96,7 +96,7 @@ TEST(DesignLoadJson, ExtremesBesideWhatGovernsThem) {
     ASSERT_EQ(withSections["shearSections"].size(), 1u);
     const nlohmann::json& sec = withSections["shearSections"][0];
     EXPECT_EQ(sec["side"], "left");
-    EXPECT_EQ(sec["fromSupport"], 0);
+    EXPECT_EQ(sec["fromSupport"], 1);  // supports numbered from 1
     EXPECT_EQ(sec["maxShear"], 5.0);
     EXPECT_EQ(sec["momentWithMaxShear"], 1.5);
     EXPECT_EQ(sec["maxShearBy"]["vehicle"]["frontAxle"], 28.3);
@@ -142,16 +142,16 @@ TEST(DesignLoadReport, TextLayout) {
               std::string::npos);
     EXPECT_NE(report.find("(kip-ft^3)         -123.4         0.5   truck25+lane  facing right"),
               std::string::npos);
-    EXPECT_EQ(lineStarting(report, "        1 "),
-              "        1         1.0   max               20.00   dual          facing left, front axle at 44.0 ft, "
+    EXPECT_EQ(lineStarting(report, "        2 "),
+              "        2         1.0   max               20.00   dual          facing left, front axle at 44.0 ft, "
               "rear spacing 14.0 ft, gap 50.0 ft");
     EXPECT_EQ(report.find("-0.00"), std::string::npos);
     // The dead load: span 1 largest at 0.5 ft, the pier's reaction.
     EXPECT_EQ(lineStarting(report, "     1                  0.75"),
               "     1                  0.75         0.5                 -0.20         1.0");
-    EXPECT_NE(report.find("  Support      x (ft)   Reaction (kip)\r\n        0         0.0             0.25\r\n"),
+    EXPECT_NE(report.find("  Support      x (ft)   Reaction (kip)\r\n        1         0.0             0.25\r\n"),
               std::string::npos);
-    EXPECT_NE(report.find("  At 0.300 ft, just left of it, span 1, 0.300 ft from support 0\r\n"), std::string::npos);
+    EXPECT_NE(report.find("  At 0.300 ft, just left of it, span 1, 0.300 ft from support 1\r\n"), std::string::npos);
     EXPECT_NE(report.find("    max              5.00                      1.50   truck         facing right, front axle "
                           "at 28.300 ft, rear spacing 14.0 ft\r\n"),
               std::string::npos);

@@ -1,8 +1,9 @@
 #include "batch/design_load_report.h"
 
+#include "batch/design_load_extremes.h"
+
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <string_view>
 
 #include "version.h"
@@ -16,18 +17,9 @@ using liveload::Extreme;
 using liveload::Governing;
 using liveload::StationResult;
 
-// A number in fixed notation; a value that rounds to zero shows no sign.
-std::string fixed(double v, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    std::string s = text;
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
-}
-
 std::string padLeft(const std::string& s, size_t width) { return s.size() >= width ? s : std::string(width - s.size(), ' ') + s; }
 std::string padRight(const std::string& s, size_t width) { return s.size() >= width ? s : s + std::string(width - s.size(), ' '); }
-std::string column(double v, int decimals, size_t width) { return padLeft(fixed(v, decimals), width); }
+std::string column(double v, int decimals, size_t width) { return padLeft(fixedText(v, decimals), width); }
 
 class Text {
 public:
@@ -52,9 +44,9 @@ std::string vehicleText(const Governing& by, int decimals = 1) {
     if (!by.vehicleOnBridge) return "lane load alone";
     const liveload::Placement& p = by.placement;
     std::string s = std::string(p.facing == liveload::Facing::Right ? "facing right" : "facing left") +
-                    ", front axle at " + fixed(p.frontAxle, decimals) + " ft";
-    if (by.combination != Combination::Tandem) s += ", rear spacing " + fixed(p.rearSpacing, 1) + " ft";
-    if (by.combination == Combination::DualTruck) s += ", gap " + fixed(p.gap, 1) + " ft";
+                    ", front axle at " + fixedText(p.frontAxle, decimals) + " ft";
+    if (by.combination != Combination::Tandem) s += ", rear spacing " + fixedText(p.rearSpacing, 1) + " ft";
+    if (by.combination == Combination::DualTruck) s += ", gap " + fixedText(p.gap, 1) + " ft";
     return s;
 }
 
@@ -73,7 +65,7 @@ void girderBlock(Text& t, const liveload::DesignLoadInput& in) {
         t.line(padLeft(std::to_string(s), 6) + column(in.supports[s - 1], 1, 12) + column(in.supports[s], 1, 12) +
                column(in.supports[s] - in.supports[s - 1], 1, 14) + column(in.relativeEI[s - 1], 3, 14) +
                column(in.deadLoad[s - 1], 3, 21));
-    t.line("  Distribution factor: " + fixed(in.distributionFactor, 3) + " (on the live load; not on the dead load)");
+    t.line("  Distribution factor: " + fixedText(in.distributionFactor, 3) + " (on the live load; not on the dead load)");
     t.line();
 }
 
@@ -90,35 +82,6 @@ void loadModelBlock(Text& t) {
     t.line();
 }
 
-struct SpanEffect {
-    const char* heading;
-    std::function<const Extreme&(const StationResult&)> of;
-    bool max;
-    int decimals;
-};
-
-const SpanEffect kSpanEffects[] = {
-    {"Max moment (kip-ft)", [](const StationResult& s) -> const Extreme& { return s.maxMoment; }, true, 2},
-    {"Min moment (kip-ft)", [](const StationResult& s) -> const Extreme& { return s.minMoment; }, false, 2},
-    {"Max shear (kip)", [](const StationResult& s) -> const Extreme& { return s.maxShear; }, true, 2},
-    {"Min shear (kip)", [](const StationResult& s) -> const Extreme& { return s.minShear; }, false, 2},
-    {"Max deflection coefficient (kip-ft^3)", [](const StationResult& s) -> const Extreme& { return s.maxDeflection; },
-     true, 1},
-    {"Min deflection coefficient (kip-ft^3)", [](const StationResult& s) -> const Extreme& { return s.minDeflection; },
-     false, 1},
-};
-
-// The station of span `span` with the extreme value (the first on a tie).
-const StationResult* extremeStation(const liveload::DesignLoadResult& r, int span,
-                                    const std::function<double(const StationResult&)>& value, bool max) {
-    const StationResult* best = nullptr;
-    for (const StationResult& s : r.stations) {
-        if (s.span != span) continue;
-        if (!best || (max ? value(s) > value(*best) : value(s) < value(*best))) best = &s;
-    }
-    return best;
-}
-
 std::string extremeRow(const std::string& heading, const Extreme& e, int decimals, double x, int xDecimals) {
     return "    " + padRight(heading, 38) + column(e.value, decimals, 14) + column(x, xDecimals, 12) + "   " +
            padRight(governingText(e.by), 14) + vehicleText(e.by);
@@ -127,15 +90,12 @@ std::string extremeRow(const std::string& heading, const Extreme& e, int decimal
 void spanBlock(Text& t, const liveload::DesignLoadInput& in, const liveload::DesignLoadResult& r) {
     t.line("LIVE-LOAD EXTREMES PER SPAN");
     for (int span = 1; span < int(in.supports.size()); ++span) {
-        t.line("  Span " + std::to_string(span) + " (" + fixed(in.supports[size_t(span - 1)], 1) + " to " +
-               fixed(in.supports[size_t(span)], 1) + " ft)");
+        t.line("  Span " + std::to_string(span) + " (" + fixedText(in.supports[size_t(span - 1)], 1) + " to " +
+               fixedText(in.supports[size_t(span)], 1) + " ft)");
         t.line("    " + padRight("Effect", 38) + padLeft("Value", 14) + padLeft("At x (ft)", 12) + "   " +
                padRight("Governing", 14) + "Vehicle");
-        for (const SpanEffect& e : kSpanEffects) {
-            const StationResult* s =
-                extremeStation(r, span, [&](const StationResult& st) { return e.of(st).value; }, e.max);
-            if (s) t.line(extremeRow(e.heading, e.of(*s), e.decimals, s->x, 1));
-        }
+        for (const DesignEffect& e : kDesignEffects)
+            if (const StationResult* s = extremeStation(r, span, e)) t.line(extremeRow(e.heading, s->*e.of, e.decimals, s->x, 1));
     }
     t.line();
 }
@@ -147,7 +107,7 @@ void reactionBlock(Text& t, const liveload::DesignLoadResult& r) {
         const liveload::SupportResult& s = r.supports[i];
         for (bool max : {true, false}) {
             const Extreme& e = max ? s.maxReaction : s.minReaction;
-            t.line((max ? padLeft(std::to_string(i), 9) + column(s.x, 1, 12) : std::string(21, ' ')) + "   " +
+            t.line((max ? padLeft(std::to_string(i + 1), 9) + column(s.x, 1, 12) : std::string(21, ' ')) + "   " +
                    padRight(max ? "max" : "min", 7) + column(e.value, 2, 16) + "   " + padRight(governingText(e.by), 14) +
                    vehicleText(e.by));
         }
@@ -175,17 +135,17 @@ void deadLoadBlock(Text& t, const liveload::DesignLoadInput& in, const liveload:
     deadLoadRows(t, in, r, &StationResult::deadShear);
     t.line("  Support      x (ft)   Reaction (kip)");
     for (size_t i = 0; i < r.supports.size(); ++i)
-        t.line(padLeft(std::to_string(i), 9) + column(r.supports[i].x, 1, 12) + column(r.supports[i].deadReaction, 2, 17));
+        t.line(padLeft(std::to_string(i + 1), 9) + column(r.supports[i].x, 1, 12) + column(r.supports[i].deadReaction, 2, 17));
     t.line();
 }
 
 void sectionBlock(Text& t, const liveload::DesignLoadResult& r) {
     t.line("SHEAR AT SECTIONS (live load as above; an axle on a section counts on the side that raises the shear)");
     for (const liveload::SectionResult& s : r.sections) {
-        std::string where = "  At " + fixed(s.x, 3) + " ft, just " + (s.side == liveload::Side::Left ? "left" : "right") +
+        std::string where = "  At " + fixedText(s.x, 3) + " ft, just " + (s.side == liveload::Side::Left ? "left" : "right") +
                             " of it, span " + std::to_string(s.span);
-        if (s.fromSupport >= 0) where += ", " + fixed(std::abs(s.x - r.supports[size_t(s.fromSupport)].x), 3) +
-                                         " ft from support " + std::to_string(s.fromSupport);
+        if (s.fromSupport >= 0) where += ", " + fixedText(std::abs(s.x - r.supports[size_t(s.fromSupport)].x), 3) +
+                                         " ft from support " + std::to_string(s.fromSupport + 1);
         t.line(where);
         t.line("    Extreme   Shear (kip)   Moment with it (kip-ft)   Governing     Vehicle");
         for (bool max : {true, false}) {
@@ -194,7 +154,7 @@ void sectionBlock(Text& t, const liveload::DesignLoadResult& r) {
                    column(max ? s.momentWithMaxShear : s.momentWithMinShear, 2, 26) + "   " +
                    padRight(governingText(e.by), 14) + vehicleText(e.by, 3));
         }
-        t.line("    Dead load: shear (kip) " + fixed(s.deadShear, 2) + ", moment (kip-ft) " + fixed(s.deadMoment, 2));
+        t.line("    Dead load: shear (kip) " + fixedText(s.deadShear, 2) + ", moment (kip-ft) " + fixedText(s.deadMoment, 2));
     }
     t.line();
 }

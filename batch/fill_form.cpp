@@ -11,30 +11,6 @@ namespace {
 using entry::kExitChoice;
 using entry::kUserDefinedChoice;
 
-// One text into one field; false and `error` naming the field when the
-// field cannot take it.
-bool typeInto(entry::FormState& form, int field, const std::string& text, std::string& error) {
-    entry::FieldText put = entry::setFieldText(form, field, text);
-    switch (put.fault) {
-    case entry::FieldText::Fault::None: return true;
-    case entry::FieldText::Fault::TooWide: {
-        const int width = form.fieldTable[size_t(field)].width;
-        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) + "\" is wider than its " +
-                std::to_string(width) + (width == 1 ? " character" : " characters");
-        return false;
-    }
-    case entry::FieldText::Fault::RefusedCharacter: {
-        // The whole character, not one byte of it, names the fault.
-        std::string_view ch = std::string_view(text).substr(
-            put.refusedAt, os::utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
-        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) +
-                "\" holds a character the field does not take: '" + os::shownInMessage(ch) + "'";
-        return false;
-    }
-    }
-    return false;
-}
-
 int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
     int choice = entry::vehicleChoiceForKey(c.vehicle);
     if (choice == 0 || choice == kExitChoice) {
@@ -57,6 +33,28 @@ int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::st
 
 }  // namespace
 
+bool typeIntoField(entry::FormState& form, int field, const std::string& text, std::string& error) {
+    entry::FieldText put = entry::setFieldText(form, field, text);
+    switch (put.fault) {
+    case entry::FieldText::Fault::None: return true;
+    case entry::FieldText::Fault::TooWide: {
+        const int width = form.fieldTable[size_t(field)].width;
+        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) + "\" is wider than its " +
+                std::to_string(width) + (width == 1 ? " character" : " characters");
+        return false;
+    }
+    case entry::FieldText::Fault::RefusedCharacter: {
+        // The whole character, not one byte of it, names the fault.
+        std::string_view ch = std::string_view(text).substr(
+            put.refusedAt, os::utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
+        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) +
+                "\" holds a character the field does not take: '" + os::shownInMessage(ch) + "'";
+        return false;
+    }
+    }
+    return false;
+}
+
 int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
     entry::setFormDefaults(form);
     if (int code = chooseVehicle(os, c, form, error); code != kDone) return code;
@@ -72,17 +70,17 @@ int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string&
     if (c.axles)
         for (size_t k = 0; k < c.axles->size() && ok; ++k) {
             int a = int(k) + 1;
-            ok = typeInto(form, entry::axleSpacingField(a), (*c.axles)[k].first, error) &&
-                 typeInto(form, entry::axleLoadField(a), (*c.axles)[k].second, error);
+            ok = typeIntoField(form, entry::axleSpacingField(a), (*c.axles)[k].first, error) &&
+                 typeIntoField(form, entry::axleLoadField(a), (*c.axles)[k].second, error);
         }
     for (size_t k = 0; k < c.spans.size() && ok; ++k) {
         int s = int(k) + 1;
-        ok = typeInto(form, entry::spanLengthField(s), c.spans[k][0], error) &&
-             typeInto(form, entry::spanEIField(s), c.spans[k][1], error) &&
-             typeInto(form, entry::spanDeadLoadField(s), c.spans[k][2], error);
+        ok = typeIntoField(form, entry::spanLengthField(s), c.spans[k][0], error) &&
+             typeIntoField(form, entry::spanEIField(s), c.spans[k][1], error) &&
+             typeIntoField(form, entry::spanDeadLoadField(s), c.spans[k][2], error);
     }
     auto single = [&](const std::optional<std::string>& t, int field) {
-        if (ok && t) ok = typeInto(form, field, *t, error);
+        if (ok && t) ok = typeIntoField(form, field, *t, error);
     };
     single(c.factor, entry::kFactorField);
     single(c.position, entry::kPositionField);

@@ -17,6 +17,10 @@ namespace batch {
 // maths-fault report); they are named on standard error and in the JSON.
 enum ExitCode { kDone = 0, kRefused = 1, kUsageOrFileError = 2, kMathsFault = 3 };
 
+// One text into one field, through the form's width and character rules;
+// false and `error` naming the field when the field cannot take it.
+bool typeIntoField(entry::FormState& form, int field, const std::string& text, std::string& error);
+
 // kDone, or the exit code and `error` for a case the form cannot take.
 int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error);
 

@@ -6,8 +6,10 @@
 #include "batch/batch.h"
 #include "batch/command_line.h"
 #include "batch/many.h"
+#include "os/arguments.h"
 #include "os/os.h"
 #include "os/settings.h"
+#include "os/system_rules.h"
 #include "version.h"
 
 namespace {
@@ -18,6 +20,8 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "                      [--summary FILE] [--jobs N]\n"
                           "       beamroll-batch --help | --version\n"
                           "Runs one BEAMROLL case from a case file without the console and writes its report.\n"
+                          "A case with \"load_model\": \"HL-93\" gets the HL-93 design live load on its girder\n"
+                          "instead of a vehicle (no --png).\n"
                           "\n"
                           "  -o REPORT     write the report to REPORT (- for standard output) instead of\n"
                           "                the file named in the case's \"output\"\n"
@@ -43,7 +47,7 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "line, the case file, a vehicle file or an output file could not be used, 3 the\n"
                           "report was written but the maths coprocessor reported faults. Of many cases,\n"
                           "the worst: 2, then 1, then 3.\n"
-                          "See beamroll-batch(1) and the User's Guide BEAMROLL.DOC.\n";
+                          "See " + os::manualPage("beamroll-batch") + " and the User's Guide BEAMROLL.DOC.\n";
 
 // --help or --version anywhere among the options answers at once; a word
 // that is the value of -o, --json or --png is a file name, not an option.
@@ -65,7 +69,7 @@ std::optional<int> answerHelpOrVersion(os::Os& os, const std::vector<std::string
 
 int main(int argc, char** argv) {
     os::Os& os = os::hostOs();
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = os::argumentsAfterName(os::programArguments(argc, argv));
     if (std::optional<int> answered = answerHelpOrVersion(os, args)) return *answered;
     std::string error;
     const int code = batch::runArguments(os, args, error);

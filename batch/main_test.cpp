@@ -59,6 +59,18 @@ TEST_F(BatchCommandLine, HelpAndVersionAnswerOnStandardOutputWhereverTheyStand) 
     EXPECT_FALSE(fs::exists(dir / "NUL")) << "help ran the case";
 }
 
+// The help points to the manual page where this system keeps it: man's
+// page on Linux, the text of the Windows zip on Windows.
+TEST_F(BatchCommandLine, HelpNamesTheManualPageWhereThisSystemHasIt) {
+#ifdef _WIN32
+    const std::string page = "See MAN\\BEAMROLL-BATCH.TXT and the User's Guide BEAMROLL.DOC.\n";
+#else
+    const std::string page = "See beamroll-batch(1) and the User's Guide BEAMROLL.DOC.\n";
+#endif
+    const Outcome r = run("--help");
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), page.size())), page) << r.out;
+}
+
 // The word after -o, --json or --png is a file name even when it looks like an option.
 TEST_F(BatchCommandLine, AnOptionsValueIsNotTakenForHelp) {
     const Outcome r = run("case.json -o --help");

@@ -42,6 +42,7 @@ CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o
     if (o.withPng) single.pngPath = os::pathIn(o.outDir, c.name + ".png");
     if (o.withSvg) single.svgPath = os::pathIn(o.outDir, c.name + ".svg");
     if (o.withCsv) single.csvPath = os::pathIn(o.outDir, c.name + ".csv");
+    single.caseName = c.name;  // a load-model report's heading names it
     // Many cases at once keep every core busy one case each; a few cases
     // leave cores over for each analysis's own threads.
     if (oneThreadEach) single.engineThreads = 1;

@@ -10,7 +10,8 @@
 // in the summary and does not stop the others. The summary (--summary
 // FILE.csv or FILE.jsonl) holds one entry per case in the order given: its
 // name, outcome, message, and per span the largest +M, -M, |V| and printed
-// deflection, with the largest reaction, its support and its vehicle location.
+// deflection, with the largest reaction, its support and its vehicle location
+// (a load-model case: its own values, summary.h).
 // Exit code: 2 when any case file or output could not be used (or a usage
 // fault), else 1 when any case was refused, else 3 when any reported maths
 // faults, else 0.

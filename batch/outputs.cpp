@@ -1,5 +1,6 @@
 #include "batch/outputs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -35,66 +36,70 @@ std::string diagramsPng(console::Console& con, pc::DisplaySetup& display, const 
 // What acts together with one envelope value, or null.
 json actingWith(const char* name, float value, float location) {
     if (std::isnan(value)) return nullptr;
-    return {{name, value}, {"location", location}, {"facing", analysis::facingLeft(location) ? "left" : "right"}};
+    json with = json::object();
+    with.emplace(name, value);
+    with.emplace("location", location);
+    with.emplace("facing", analysis::facingLeft(location) ? "left" : "right");
+    return with;
 }
 
 }  // namespace
 
+// The values go into their objects in place and the arrays into the result
+// by moving: a large bridge has thousands of stations, and every copy of one
+// is a dozen allocations (a many-case run on all cores waits on the heap).
 json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& grid, const analysis::Envelopes& env,
                  const analysis::SpanResults& spans, const std::vector<MathsFault>& faults,
                  const analysis::CoincidentValues* coincident) {
     json stations = json::array();
+    stations.get_ref<json::array_t&>().reserve(size_t(std::max(grid.lastStation + 1, 0)));
     for (int j = 0; j <= grid.lastStation; ++j) {
-        stations.push_back({
-            {"x", j * 0.5},
-            {"maxShear", env.maxShear(j)},
-            {"maxShearLocation", env.maxShearLocation(j)},
-            {"maxPositiveMoment", env.maxPositiveMoment(j)},
-            {"maxPositiveMomentLocation", env.maxPositiveMomentLocation(j)},
-            {"maxNegativeMoment", env.maxNegativeMoment(j)},
-            {"maxNegativeMomentLocation", env.maxNegativeMomentLocation(j)},
-            {"maxDeflection", env.maxDeflection(j)},
-            {"maxDeflectionLocation", env.maxDeflectionLocation(j)},
-        });
+        json& s = stations.emplace_back(json::object());
+        s.emplace("x", j * 0.5);
+        s.emplace("maxShear", env.maxShear(j));
+        s.emplace("maxShearLocation", env.maxShearLocation(j));
+        s.emplace("maxPositiveMoment", env.maxPositiveMoment(j));
+        s.emplace("maxPositiveMomentLocation", env.maxPositiveMomentLocation(j));
+        s.emplace("maxNegativeMoment", env.maxNegativeMoment(j));
+        s.emplace("maxNegativeMomentLocation", env.maxNegativeMomentLocation(j));
+        s.emplace("maxDeflection", env.maxDeflection(j));
+        s.emplace("maxDeflectionLocation", env.maxDeflectionLocation(j));
         if (coincident) {
-            json& s = stations.back();
-            s["withMaxPositiveMoment"] =
-                actingWith("shear", coincident->shearAtMaxPositiveMoment[j], env.maxPositiveMomentLocation(j));
-            s["withMaxNegativeMoment"] =
-                actingWith("shear", coincident->shearAtMaxNegativeMoment[j], env.maxNegativeMomentLocation(j));
-            s["withMaxShear"] = actingWith("moment", coincident->momentAtMaxShear[j], env.maxShearLocation(j));
+            s.emplace("withMaxPositiveMoment",
+                      actingWith("shear", coincident->shearAtMaxPositiveMoment[j], env.maxPositiveMomentLocation(j)));
+            s.emplace("withMaxNegativeMoment",
+                      actingWith("shear", coincident->shearAtMaxNegativeMoment[j], env.maxNegativeMomentLocation(j)));
+            s.emplace("withMaxShear", actingWith("moment", coincident->momentAtMaxShear[j], env.maxShearLocation(j)));
         }
     }
     json supports = json::array();
-    for (int i = 0; i <= bridge.spanCount; ++i)
-        supports.push_back({{"x", bridge.spanEnd[size_t(i)]},
-                            {"maxReaction", spans.maxReaction[size_t(i)]},
-                            {"maxReactionLocation", spans.maxReactionLocation[size_t(i)]}});
-    json results = {{"lastStation", grid.lastStation}, {"stations", stations}, {"supports", supports}};
+    for (int i = 0; i <= bridge.spanCount; ++i) {
+        json& support = supports.emplace_back(json::object());
+        support.emplace("x", bridge.spanEnd[size_t(i)]);
+        support.emplace("maxReaction", spans.maxReaction[size_t(i)]);
+        support.emplace("maxReactionLocation", spans.maxReactionLocation[size_t(i)]);
+    }
+    json results = json::object();
+    results.emplace("lastStation", grid.lastStation);
+    results.emplace("stations", std::move(stations));
+    results.emplace("supports", std::move(supports));
     if (!faults.empty()) {
         json list = json::array();
         for (const MathsFault& f : faults) list.push_back({{"fault", f.text}, {"loadPositions", f.loadPositions}});
-        results["faults"] = list;
+        results.emplace("faults", std::move(list));
     }
     return results;
 }
 
 int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Console& con,
                  pc::DisplaySetup& display, std::string& error) {
-    // Each output is its bytes, made when it is written, and where they go.
-    struct Output {
-        const std::string* path;
-        const char* what;  // before the path in a message
-        std::function<std::string()> bytes;
-        const char* emptyMeans;  // why no bytes came, or nullptr when that cannot be
-    };
     std::optional<std::string> reactionsPath;
     if (out.csvPath) reactionsPath = reactionsPathBeside(*out.csvPath);
     analysis::CoincidentValues noCoincident;  // none worked out: every cell empty
     noCoincident.shearAtMaxPositiveMoment.fill(NAN);
     noCoincident.shearAtMaxNegativeMoment.fill(NAN);
     noCoincident.momentAtMaxShear.fill(NAN);
-    const Output outputs[] = {
+    const std::vector<OutputFile> outputs = {
         {out.reportPath.empty() ? nullptr : &out.reportPath, "the report ", [&] { return r.reportBytes; }, nullptr},
         {out.jsonPath ? &*out.jsonPath : nullptr, "",
          [&] { return resultsJson(r.bridge, r.grid, r.env, r.spans, r.faults, r.coincident).dump(1) + "\n"; },
@@ -112,14 +117,19 @@ int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Cons
         {reactionsPath ? &*reactionsPath : nullptr, "", [&] { return reactionsCsv(r.bridge, r.grid, r.spans); },
          nullptr},
     };
+    return writeOutputFiles(os, outputs, out.reportToStandardOutput ? &r.reportBytes : nullptr, error);
+}
+
+int writeOutputFiles(os::Os& os, const std::vector<OutputFile>& outputs, const std::string* standardOutput,
+                     std::string& error) {
     // Whatever stands in the way of an output is found before anything is
     // written, so that a run that fails leaves no output behind.
-    for (const Output& o : outputs) {
+    for (const OutputFile& o : outputs) {
         if (o.path == nullptr) continue;
         std::string fault = os::replaceProblem(os, *o.path);
         if (!fault.empty()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + fault);
     }
-    for (const Output& o : outputs) {
+    for (const OutputFile& o : outputs) {
         if (o.path == nullptr) continue;
         const std::string bytes = o.bytes();
         if (bytes.empty() && o.emptyMeans)
@@ -127,7 +137,7 @@ int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Cons
         os::Status saved = os::replaceFile(os, *o.path, bytes);
         if (!saved.ok()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + saved.message);
     }
-    if (out.reportToStandardOutput && !os.writeStandardOutput(r.reportBytes).ok())
+    if (standardOutput && !os.writeStandardOutput(*standardOutput).ok())
         return failed(error, "cannot write the report to standard output");
     return kDone;
 }

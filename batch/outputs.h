@@ -6,6 +6,7 @@
 // written.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,5 +66,20 @@ struct Results {
 // drawn on `con`'s PC in the display's graphics mode.
 int writeOutputs(os::Os& os, const Outputs& out, const Results& results, console::Console& con,
                  pc::DisplaySetup& display, std::string& error);
+
+// One output of a case: where it goes, how a message names it, and its
+// bytes, made when it is written.
+struct OutputFile {
+    const std::string* path;  // nullptr: not asked for
+    const char* what;         // before the path in a message
+    std::function<std::string()> bytes;
+    const char* emptyMeans;  // why no bytes came, or nullptr when that cannot be
+};
+
+// The writing of every output, of the PC's analysis and of the load model
+// alike: kDone, or kUsageOrFileError with `error`. Then the report to
+// standard output, when given.
+int writeOutputFiles(os::Os& os, const std::vector<OutputFile>& outputs, const std::string* standardOutput,
+                     std::string& error);
 
 }  // namespace batch

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/case_names.h"
+#include "batch/design_load_extremes.h"
 #include "batch/shown_values.h"
 
 namespace batch {
@@ -20,6 +21,11 @@ json shownJson(float v, std::string_view mask = "#####.#") {
     return std::isfinite(v) ? json(std::stod(text)) : json(nullptr);
 }
 
+constexpr const char* kHeader =
+    "name,outcome,message,span,max_positive_moment_kipft,max_negative_moment_kipft,max_shear_kip,"
+    "deflection_coefficient_kipft2,max_reaction_kip,max_reaction_support,max_reaction_support_x_ft,"
+    "max_reaction_location";
+
 std::string csvField(const std::string& s) {
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string q = "\"";
@@ -30,9 +36,78 @@ std::string csvField(const std::string& s) {
     return q + "\"";
 }
 
+// The columns of a load-model case, after the PC program's: the model, then
+// per span each effect's extreme, its x and what governs it, then the
+// largest and the smallest reaction over all supports.
+std::string designHeader() {
+    std::string h = "load_model";
+    for (const DesignEffect& e : kDesignEffects)
+        h += std::string(",hl93_") + e.column + "_" + e.unit + ",hl93_" + e.column + "_x_ft,hl93_" + e.column + "_by";
+    for (const char* r : {"max", "min"})
+        h += std::string(",hl93_") + r + "_reaction_kip,hl93_" + r + "_reaction_support,hl93_" + r +
+             "_reaction_support_x_ft,hl93_" + r + "_reaction_by";
+    return h;
+}
+const size_t kDesignColumns = [] {
+    const std::string h = designHeader();
+    return size_t(std::count(h.begin(), h.end(), ',')) + 1;
+}();
+
+std::string reactionCells(const DesignLoadSummary::AtSupport& a) {
+    return "," + fixedText(a.value, 2) + "," + std::to_string(a.support) + "," + fixedText(a.x, 1) + "," +
+           liveload::combinationName(a.by);
+}
+
+// A load-model case's rows: the PC program's value columns left empty.
+std::string designCsvRows(const std::string& head, const DesignLoadSummary& d) {
+    const std::string reactions = reactionCells(d.maxReaction) + reactionCells(d.minReaction);
+    std::string rows;
+    for (size_t s = 0; s < d.spans.size(); ++s) {
+        rows += head + "," + std::to_string(s + 1) + ",,,,,,,,," + kLoadModelName;
+        for (size_t k = 0; k < kDesignEffects.size(); ++k) {
+            const DesignLoadSummary::AtStation& at = d.spans[s][k];
+            rows += "," + fixedText(at.value, kDesignEffects[k].decimals) + "," + fixedText(at.x, 1) + "," +
+                    liveload::combinationName(at.by);
+        }
+        rows += reactions + "\n";
+    }
+    return rows;
+}
+
+// A value as the design load's report rounds it, as a JSON number.
+json roundedJson(double v, int decimals) { return std::stod(fixedText(v, decimals)); }
+
+json combinationJson(liveload::Combination c) {
+    return c == liveload::Combination::None ? json(nullptr) : json(liveload::combinationName(c));
+}
+
+json reactionJson(const DesignLoadSummary::AtSupport& a) {
+    return {{"value", roundedJson(a.value, 2)}, {"support", a.support}, {"x", roundedJson(a.x, 1)},
+            {"by", combinationJson(a.by)}};
+}
+
+void putDesign(json& j, const DesignLoadSummary& d) {
+    j["loadModel"] = kLoadModelName;
+    json spans = json::array();
+    for (size_t s = 0; s < d.spans.size(); ++s) {
+        json span = {{"span", s + 1}};
+        for (size_t k = 0; k < kDesignEffects.size(); ++k) {
+            const DesignLoadSummary::AtStation& at = d.spans[s][k];
+            span[kDesignEffects[k].key] = {{"value", roundedJson(at.value, kDesignEffects[k].decimals)},
+                                           {"x", roundedJson(at.x, 1)},
+                                           {"by", combinationJson(at.by)}};
+        }
+        spans.push_back(std::move(span));
+    }
+    j["spans"] = spans;
+    j["maxReaction"] = reactionJson(d.maxReaction);
+    j["minReaction"] = reactionJson(d.minReaction);
+}
+
 std::string csvRows(const CaseSource& c, const CaseResult& r) {
     const std::string head = csvField(c.name) + "," + outcomeOf(r.code) + "," + csvField(oneLine(r.message));
     const CaseRecord& rec = r.record;
+    if (rec.designLoad) return designCsvRows(head, *rec.designLoad);
     if (!rec.analysed) return head + ",,,,,,,,,\n";
     std::string rows;
     const std::string reaction = shownNumber(rec.maxReaction) + "," + std::to_string(rec.maxReactionSupportNumber) +
@@ -48,6 +123,7 @@ std::string csvRows(const CaseSource& c, const CaseResult& r) {
 std::string jsonLine(const CaseSource& c, const CaseResult& r) {
     json j = {{"name", c.name}, {"outcome", outcomeOf(r.code)}, {"message", oneLine(r.message)}};
     const CaseRecord& rec = r.record;
+    if (rec.designLoad) putDesign(j, *rec.designLoad);
     if (rec.analysed) {
         json spans = json::array();
         for (const report::SpanSummary& s : rec.spans)
@@ -90,21 +166,36 @@ Summary::Summary(os::Os& os, const std::optional<std::string>& path) {
     writer_.emplace(os, *path);
 }
 
-os::Status Summary::begin() {
-    if (!writer_) return {};
-    os::Status s = writer_->begin();
-    if (s.ok() && csv_)
-        s = writer_->append(
-            "name,outcome,message,span,max_positive_moment_kipft,max_negative_moment_kipft,max_shear_kip,"
-            "deflection_coefficient_kipft2,max_reaction_kip,max_reaction_support,max_reaction_support_x_ft,"
-            "max_reaction_location\n");
-    return s;
-}
+os::Status Summary::begin() { return writer_ ? writer_->begin() : os::Status{}; }
 
 void Summary::add(const CaseSource& c, const CaseResult& r) {
-    if (writer_) writer_->append(csv_ ? csvRows(c, r) : jsonLine(c, r));
+    if (!writer_) return;
+    if (!csv_) {
+        writer_->append(jsonLine(c, r));
+        return;
+    }
+    const bool design = bool(r.record.designLoad);
+    withDesign_ = withDesign_ || design;
+    csvRows_.push_back({design, csvRows(c, r)});
 }
 
-os::Status Summary::commit() { return writer_ ? writer_->commit() : os::Status{}; }
+// The CSV waits for the last case: its header has the load-model columns
+// only when a load-model case gave values, and the other rows then leave
+// them empty.
+os::Status Summary::commit() {
+    if (!writer_) return {};
+    if (csv_) {
+        writer_->append(std::string(kHeader) + (withDesign_ ? "," + designHeader() : "") + "\n");
+        const std::string empty(withDesign_ ? kDesignColumns : 0, ',');
+        for (auto& [design, rows] : csvRows_) {
+            if (!design && !empty.empty())
+                for (size_t at = rows.find('\n'); at != std::string::npos; at = rows.find('\n', at + empty.size() + 1))
+                    rows.insert(at, empty);
+            writer_->append(rows);
+        }
+        csvRows_.clear();
+    }
+    return writer_->commit();
+}
 
 }  // namespace batch

@@ -5,12 +5,19 @@
 // with the largest reaction, its support (numbered from 1, and its x) and
 // its vehicle location. Values are rounded as the report rounds them and
 // locations written as it writes them (74.0L); the JSON Lines also keep the
-// location in the program's encoding. The file is replaced only by a
+// location in the program's encoding. A load-model case's entry holds per
+// span the extremes of its report (each with its x and what governs) and the
+// largest and smallest reaction over all supports instead; in the CSV these
+// are columns of their own after the others, there only when the run holds
+// a load-model case, and each kind of row leaves the other's columns empty
+// (so the CSV is written whole at the end). The file is replaced only by a
 // complete one.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/batch.h"
 #include "batch/case_list.h"
@@ -36,7 +43,7 @@ std::string oneLine(std::string message);
 class Summary {
 public:
     Summary(os::Os& os, const std::optional<std::string>& path);
-    // Opens the file (a temporary beside it) and writes the CSV's header row.
+    // Opens the file (a temporary beside it).
     os::Status begin();
     void add(const CaseSource& c, const CaseResult& r);
     // Puts the complete file in place of the old one.
@@ -45,6 +52,8 @@ public:
 private:
     std::optional<os::ReplacingWriter> writer_;
     bool csv_ = false;
+    std::vector<std::pair<bool, std::string>> csvRows_;  // per case: a load-model case's?, its rows
+    bool withDesign_ = false;
 };
 
 }  // namespace batch

@@ -7,6 +7,9 @@
 # Google Benchmark, the manual pages and the Debian package stay Linux's.
 
 set(BEAMROLL_WINDOWS ON)
+# Each program's icon, manifest and version information: a resource script
+# compiled by the cross binutils' windres.
+enable_language(RC)
 
 # mingw-w64's GCC 12 warns falsely on "text" + std::string at -O3 (its
 # -Wrestrict sees an impossible overlap inside std::string's copy).
@@ -80,15 +83,56 @@ ExternalProject_Add(host_tools
              -DBEAMROLL_VERSION=${PROJECT_VERSION}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${host_tools_dir}/mzstamp ${host_tools_dir}/xwd_compare ${host_tools_dir}/sumguard)
+  BUILD_BYPRODUCTS ${host_tools_dir}/mzstamp ${host_tools_dir}/xwd_compare ${host_tools_dir}/sumguard
+                   ${host_tools_dir}/make_icon)
 set(BEAMROLL_HOST_MZSTAMP ${host_tools_dir}/mzstamp)
 set(BEAMROLL_HOST_XWD_COMPARE ${host_tools_dir}/xwd_compare)
 
+# ---- what scripts/package-windows takes from the build
+file(WRITE ${CMAKE_BINARY_DIR}/windows/package.env
+  "version='${PROJECT_VERSION}'\nvendor='${BEAMROLL_VENDOR}'\ncopyright='${BEAMROLL_COPYRIGHT}'\n")
+
+# ---- the programs' icon, drawn as text (packaging/windows/icon.txt)
+set(BEAMROLL_ICON ${CMAKE_BINARY_DIR}/windows/BEAMROLL.ico)
+add_custom_command(OUTPUT ${BEAMROLL_ICON}
+  COMMAND ${host_tools_dir}/make_icon ${PROJECT_SOURCE_DIR}/packaging/windows/icon.txt ${BEAMROLL_ICON}
+  DEPENDS ${host_tools_dir}/make_icon ${PROJECT_SOURCE_DIR}/packaging/windows/icon.txt
+  COMMENT "Drawing the icon"
+  VERBATIM)
+add_custom_target(windows_icon DEPENDS ${BEAMROLL_ICON})
+add_dependencies(windows_icon host_tools)
+
 # ---- shipped programs
+# What each shipped program is, for its version information (Explorer's
+# Details, Task Manager's name of the process) and its manifest.
+set(beamroll_program_description_BEAMROLL "BEAMROLL moving-load envelopes of continuous beams")
+set(beamroll_program_description_BEAMROLL-BATCH "BEAMROLL batch runner: case files in, reports out")
+set(beamroll_program_description_SUMGUARD "sumguard: checks the checksum stamp of program files")
+set(beamroll_program_description_MZSTAMP "mzstamp: writes the checksum stamp into program files")
+
+# The resources of one program, from the templates in packaging/windows/.
+function(beamroll_windows_resources target name)
+  set(program_name ${name})
+  set(program_description "${beamroll_program_description_${name}}")
+  if(NOT program_description)
+    message(FATAL_ERROR "no description of the Windows program ${name}")
+  endif()
+  set(version_dotted ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
+  set(version_words ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,0)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}-resources)
+  set(program_manifest ${dir}/${name}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.manifest.in ${program_manifest} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${dir}/${name}.rc @ONLY)
+  set_source_files_properties(${dir}/${name}.rc PROPERTIES OBJECT_DEPENDS "${BEAMROLL_ICON};${program_manifest}")
+  target_sources(${target} PRIVATE ${dir}/${name}.rc)
+  add_dependencies(${target} windows_icon)
+endfunction()
+
 # A program shipped for Windows: its DOS-style upper-case name (SUMGUARD.EXE),
-# and the MZ header stamp written as the last step of its build.
+# its resources, and the MZ header stamp written as the last step of its build.
 function(beamroll_windows_program target name)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".EXE")
+  beamroll_windows_resources(${target} ${name})
   add_dependencies(${target} host_tools)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${BEAMROLL_HOST_MZSTAMP} $<TARGET_FILE:${target}>

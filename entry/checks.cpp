@@ -7,6 +7,7 @@
 #include "entry/numeric.h"
 #include "entry/seqinput.h"
 #include "os/files.h"
+#include "os/text.h"
 
 namespace entry {
 
@@ -26,6 +27,7 @@ Refusal bridgeTooLong() { return {1, " Bridge " + bridge::tooLongForTheGrid() + 
 Refusal needPositiveEI(int s) { return {1, " Relative EI of span " + std::to_string(s) + " must be > 0 "}; }
 Refusal impactFileUnreadable() { return {1, " Factor.Imp cannot be read "}; }
 Refusal impactFileShort() { return {1, " Factor.Imp needs 3 numbers "}; }
+Refusal impactFileUtf16() { return {1, " Factor.Imp is in UTF-16: save it as plain text "}; }
 Refusal impactFileNoFactor(int s) { return {1, " Factor.Imp gives no impact factor for span " + std::to_string(s) + " "}; }
 
 // AASHTO impact formula I = numerator / (L + length addend), at most the limit.
@@ -124,6 +126,7 @@ Step readImpactConstants(os::Os& os, const std::string& dir, ImpactConstants& k)
     std::string text;
     if (!os::readWholeFile(os, os::pathIn(dir, *entry), kLargestInputFile, text).ok())
         return impactFileUnreadable();
+    if (os::startsAsUtf16(text)) return impactFileUtf16();
     SequentialInput in(text);
     float* constants[] = {&k.numerator, &k.lengthAddend, &k.factorLimit};
     for (float* c : constants) {

@@ -227,6 +227,17 @@ TEST_F(Checks, FactorImpIsFoundIgnoringCaseAndReadAtEveryForm) {
     EXPECT_EQ(check(), CheckOutcome::Accepted);
 }
 
+// A Factor.Imp saved with a UTF-8 byte-order mark is read as the numbers it
+// holds; what follows the three numbers is never read.
+TEST_F(Checks, AByteOrderMarkBeforeFactorImpIsSkipped) {
+    vehicle(1);
+    spans({"40"});
+    set(kImpactField, "Y");
+    factorImpHolding("\xEF\xBB\xBF" "100,25,3\r\nnotes: \xFF\xFE anything\r\n");
+    ASSERT_EQ(check(), CheckOutcome::Accepted) << row25();
+    EXPECT_FLOAT_EQ(bridge.impactFactor[1], 1 + 100.0f / 65);
+}
+
 // A Factor.Imp that is there but is no readable file is refused, never
 // quietly taken for absent; without impact it is not looked at.
 TEST_F(Checks, AFactorImpThatCannotBeReadIsRefused) {
@@ -327,6 +338,9 @@ TEST_F(Checks, RefusalsShowTheirMessageAndChangeNothing) {
         {"Factor.Imp factor 3e38 on span 2",
          [](Checks& t) { t.set(kImpactField, "Y"); t.factorImpHolding("3e38\r\n1\r\n3e38\r\n"); }, 1,
          " Factor.Imp gives no impact factor for span 1 "},
+        {"Factor.Imp in UTF-16",
+         [](Checks& t) { t.set(kImpactField, "Y"); t.factorImpHolding(std::string("\xFF\xFE" "5\0" "0\0,\0", 8)); },
+         1, " Factor.Imp is in UTF-16: save it as plain text "},
         // -100 / (60 - 70) gives span 2 the factor 11 (span 1: 1 + 100/30).
         {"Factor.Imp factor 11", [](Checks& t) { t.set(kImpactField, "Y"); t.factorImpHolding("-100,-70,100"); }, 1,
          " Factor.Imp gives no impact factor for span 2 "},

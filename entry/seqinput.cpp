@@ -24,6 +24,8 @@ size_t digitRun(std::string_view s, size_t i) {
 
 }  // namespace
 
+SequentialInput::SequentialInput(std::string_view text) : text_(os::withoutUtf8Mark(text)) {}
+
 std::optional<std::string> SequentialInput::readItem() {
     while (!atEnd() && (isBlank(text_[pos_]) || isLineEnd(text_[pos_]))) ++pos_;
     if (atEnd()) return std::nullopt;

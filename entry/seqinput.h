@@ -8,7 +8,8 @@
 //   - quoted (its first character is "), runs to the closing quote or the end
 //     of the line, may hold commas, and keeps its blanks; anything after the
 //     closing quote up to the next comma or line end is ignored.
-// Ctrl-Z (26), the DOS end-of-file mark, ends the data.
+// Ctrl-Z (26), the DOS end-of-file mark, ends the data. A UTF-8 byte-order
+// mark at the very start is no part of the data.
 #pragma once
 
 #include <optional>
@@ -19,7 +20,7 @@ namespace entry {
 
 class SequentialInput {
 public:
-    explicit SequentialInput(std::string text) : text_(std::move(text)) {}
+    explicit SequentialInput(std::string_view text);
 
     // The next item, or nullopt when the data has no more items.
     std::optional<std::string> readItem();

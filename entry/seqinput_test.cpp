@@ -36,6 +36,8 @@ TEST(SequentialInput, SplitsItemsAsTheRuleSays) {
         {"a,\n\n  b", {"a", "b"}},                             // line structure does not matter
         {"x,y\x1a,z", {"x", "y"}},                             // Ctrl-Z ends the data
         {"\tt1\t,t2", {"t1\t", "t2"}},
+        {"\xEF\xBB\xBF\"HS\",2", {"HS", "2"}},                 // a byte-order mark at the start is no data
+        {"a,\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},        // elsewhere it is
     };
     for (const auto& c : cases) EXPECT_EQ(allItems(c.text), c.items) << "text: [" << c.text << "]";
 }

@@ -205,6 +205,10 @@ void loadVehicle(FormState& form, const Vehicle& vehicle) {
 }
 
 std::optional<Vehicle> parseVehicleFile(const std::string& text, std::string& fault) {
+    if (os::startsAsUtf16(text)) {
+        fault = " is in UTF-16: save it as plain text!";
+        return std::nullopt;
+    }
     SequentialInput in(text);
     Vehicle v;
     auto name = in.readItem();

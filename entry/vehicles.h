@@ -64,7 +64,8 @@ void loadVehicle(FormState& form, const Vehicle& vehicle);
 
 // A vehicle file's contents read by the sequential-input rule: the name, the
 // axle count, then a spacing and a load per axle. On a fault, nullopt and
-// `fault` says what is wrong (for the notice, after the file name).
+// `fault` says what is wrong (for the notice, after the file name); a file
+// saved as UTF-16 is one.
 std::optional<Vehicle> parseVehicleFile(const std::string& text, std::string& fault);
 
 }  // namespace entry

@@ -322,5 +322,29 @@ TEST(VehicleFile, NamesThatAReportCannotCarryAreRefused) {
     }
 }
 
+// A file saved by an editor that marks UTF-8 is read as the text it is; one
+// saved as UTF-16 is refused in words that say so.
+TEST(VehicleFile, AByteOrderMarkIsSkippedAndUtf16IsNamed) {
+    std::string fault;
+    auto v = parseVehicleFile("\xEF\xBB\xBF\"MYTRUCK\",2\r\n0,10\r\n14,20\r\n", fault);
+    ASSERT_TRUE(v.has_value()) << fault;
+    EXPECT_EQ(v->vehicleName, "MYTRUCK");
+    EXPECT_EQ(v->axleCount, 2);
+    EXPECT_EQ(v->load[2], "20");
+
+    auto utf16 = [](const std::string& ascii, bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    for (bool bigEndian : {false, true}) {
+        for (bool mark : {true, false}) {
+            fault.clear();
+            EXPECT_FALSE(parseVehicleFile(utf16("\"MYTRUCK\",1,0,8", bigEndian, mark), fault));
+            EXPECT_EQ(fault, " is in UTF-16: save it as plain text!") << bigEndian << mark;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace entry

@@ -10,7 +10,8 @@ export LC_ALL=C.UTF-8
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# The text of section NAME of a roff page.
+# The text of section NAME of a roff page. What reads it reads it to the end
+# (no grep -q): under pipefail, awk cut off by SIGPIPE would fail the check.
 section() { awk -v name="$2" '/^\.SH / {on = ($0 == ".SH " name || $0 == ".SH \"" name "\"")} on' "$1"; }
 
 sections=(NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES "SEE ALSO")
@@ -42,7 +43,7 @@ variables=$(awk '/^## Settings/ {on = 1; next} /^## / {on = 0} on' "$src/README.
 for v in $variables; do
     found=0
     for page in "$@"; do
-        section "$built/$page.1" ENVIRONMENT | grep -qxF ".B $v" && found=1
+        section "$built/$page.1" ENVIRONMENT | grep -xF ".B $v" >/dev/null && found=1
     done
     [ $found = 1 ] || fail "README's setting $v is in no page's ENVIRONMENT"
 done
@@ -53,7 +54,7 @@ for program in batch/beamroll-batch sumguard/mzstamp; do
     options=$("$built/../$program" --help | grep -oE '(^|[ [])--?[a-z][a-z-]*' | tr -d ' [' | sort -u)
     [ -n "$options" ] || fail "$page --help names no options"
     for o in $options; do
-        section "$built/$page.1" OPTIONS | grep -qE "^\.BI? ${o//-/\\\\-}( |$)" ||
+        section "$built/$page.1" OPTIONS | grep -E "^\.BI? ${o//-/\\\\-}( |$)" >/dev/null ||
             fail "$page: option $o of --help is not in OPTIONS"
     done
 done

@@ -1,11 +1,13 @@
 #include "os/files.h"
 
-#include "os/system_rules.h"
-
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include "os/system_rules.h"
 
 namespace os {
 
@@ -17,30 +19,22 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-std::string baseNameOf(const std::string& path) {
-    size_t slash = path.find_last_of(pathSeparators());
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Writes, (flushes) and closes an open file; the first failure is the
-// result, and the file is closed whatever happens.
-Status writeFlushClose(WritableFile& file, std::string_view bytes, bool flush) {
-    Status s = file.append(bytes);
-    if (s.ok() && flush) s = file.flush();
-    Status closed = file.close();
-    return s.ok() ? closed : s;
-}
-
+// The temporary goes into the target's folder, named there by the target's
+// own path up to its last separator, so that it is spelt as the target is
+// (a Windows "\\?\" path takes no "/").
 Status createTemporaryBeside(Os& os, const std::string& target, std::optional<uint32_t> permissions,
-                             std::string& tempPath, std::unique_ptr<WritableFile>& file) {
-    std::string hiddenName = ".";  // beside the target, hidden from a plain listing
-    hiddenName.append(baseNameOf(target)).append(".");
-    const std::string stem = pathIn(directoryOf(target), hiddenName);
+                             std::string& tempPath, int& noted, std::unique_ptr<WritableFile>& file) {
+    const size_t slash = target.find_last_of(pathSeparators());
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     Status s;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = stem + std::to_string(os.processId()) + "-" + std::to_string(attempt) + ".tmp";
+        tempPath = folder + temporaryName(os.processId(), os.nextTemporarySerial());
+        // Noted before it exists: a signal in between removes nothing of another's.
+        noted = os.noteTemporary(tempPath);
         s = os.openForWriting(tempPath, WriteMode::CreateNew, permissions, file);
         if (s.ok()) return s;
+        os.forgetTemporary(noted);
+        noted = -1;
         if (os.pathInfo(tempPath).kind == PathKind::Missing) break;
     }
     tempPath.clear();  // a name that was not ours to create is not ours to remove
@@ -48,6 +42,34 @@ Status createTemporaryBeside(Os& os, const std::string& target, std::optional<ui
 }
 
 }  // namespace
+
+// The host's serials: one count for the whole program, whichever thread asks.
+int Os::nextTemporarySerial() {
+    static std::atomic<unsigned> next{0};
+    return int(next.fetch_add(1) % 1000000000u);
+}
+
+std::string temporaryName(int processId, int serial) {
+    return std::string(kTemporaryPrefix) + std::to_string(processId) + "-" + std::to_string(serial) +
+           kTemporarySuffix;
+}
+
+std::optional<int> temporaryOwner(std::string_view name) {
+    const std::string_view prefix = kTemporaryPrefix, suffix = kTemporarySuffix;
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return std::nullopt;
+    const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const size_t dash = middle.find('-');
+    auto digits = [](std::string_view t) {
+        return !t.empty() && t.size() <= 10 && t.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1)))
+        return std::nullopt;
+    const long long pid = std::stoll(std::string(middle.substr(0, dash)));
+    if (pid > std::numeric_limits<int>::max()) return std::nullopt;
+    return int(pid);
+}
 
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of(pathSeparators());
@@ -108,6 +130,14 @@ void ReplacingWriter::abandon() {
     file_.reset();
     if (!temporary_.empty()) os_.remove(temporary_);
     temporary_.clear();
+    forgetTemporary();
+}
+
+// After the temporary is gone (removed or renamed into place): a signal
+// before this would only try to remove it once more.
+void ReplacingWriter::forgetTemporary() {
+    if (noted_ >= 0) os_.forgetTemporary(noted_);
+    noted_ = -1;
 }
 
 namespace {
@@ -157,7 +187,7 @@ Status ReplacingWriter::begin() {
     switch (plan.way) {
     case ReplacePlan::Way::Refused: return status_ = plan.refusal;
     case ReplacePlan::Way::Temporary:
-        return status_ = createTemporaryBeside(os_, target_, plan.permissions, temporary_, file_);
+        return status_ = createTemporaryBeside(os_, target_, plan.permissions, temporary_, noted_, file_);
     case ReplacePlan::Way::Direct: break;
     }
     return status_ = os_.openForWriting(target_, WriteMode::Existing, std::nullopt, file_);
@@ -196,14 +226,28 @@ Status ReplacingWriter::commit() {
         return status_;
     }
     temporary_.clear();
+    forgetTemporary();
     committed_ = true;
     return status_;
 }
 
+// A regular file is flushed, so that a failure the disk reports late is
+// still this append's, and a failed append is cut back to the length the
+// file had, so that no cut-off copy stays in it for the next to follow.
 Status appendToFile(Os& os, const std::string& path, std::string_view bytes) {
     std::unique_ptr<WritableFile> file;
     Status s = os.openForWriting(path, WriteMode::Append, std::nullopt, file);
-    return s.ok() ? writeFlushClose(*file, bytes, false) : s;
+    if (!s.ok()) return s;
+    const std::optional<uint64_t> before = file->lengthAtOpen();
+    s = file->append(bytes);
+    if (s.ok() && before) s = file->flush();
+    if (!s.ok() && before) {
+        const Status cut = file->truncate(*before);
+        if (!cut.ok()) s.message += "; what was written of it stays in the file, as it could not be cut back (" +
+                                    cut.message + ")";
+    }
+    const Status closed = file->close();
+    return s.ok() ? closed : s;
 }
 
 }  // namespace os

@@ -12,7 +12,17 @@
 // it names is replaced; the target's permissions are kept; a read-only
 // target is refused). A device or pipe, which cannot be renamed over, is
 // written directly where the Os lets a whole file go to it (on Windows only
-// NUL among the DOS device names). On any failure the temporary is removed.
+// NUL among the DOS device names). On any failure the temporary is removed,
+// and while it lives the Os keeps it for a signal's handler to remove.
+//
+// A temporary is named ".beamroll-PID-N.tmp" (temporaryName): short, so that
+// it fits wherever the target's name fits (at most 34 bytes, where a name
+// may have 255), in the target's folder, spelt with the target path's own
+// separator; the process id says whose it is (temporaryOwner), so that one
+// left by a program that was killed can be told from one being written, and
+// N, a serial the program gives once, keeps its writers apart (many cases
+// written into one folder at once). A name that a file of an earlier
+// program with the same id holds is passed over for the next serial.
 #pragma once
 
 #include <optional>
@@ -31,6 +41,14 @@ std::optional<std::string> findDosFile(Os& os, const std::string& name, const st
 // ignoring letter case, the exact spelling first; for a file that must be
 // refused in words when it is there but is no ordinary file.
 std::optional<DirectoryEntry> findDosEntry(Os& os, const std::string& name, const std::string& dir = ".");
+
+// The name of a temporary of the process `processId`; `serial` (below a
+// thousand million) tells apart the temporaries that one process writes.
+inline constexpr const char* kTemporaryPrefix = ".beamroll-";
+inline constexpr const char* kTemporarySuffix = ".tmp";
+std::string temporaryName(int processId, int serial);
+// The process id in a temporary's name; nullopt for any other name.
+std::optional<int> temporaryOwner(std::string_view name);
 
 // `dir` and `name` joined into one path.
 std::string pathIn(const std::string& dir, const std::string& name);
@@ -67,17 +85,21 @@ public:
 
 private:
     void abandon();
+    void forgetTemporary();
 
     Os& os_;
     std::string path_;
     std::string target_;
     std::string temporary_;  // "" when the target is written directly (a device)
+    int noted_ = -1;         // the Os's id of the temporary while it lives
     std::unique_ptr<WritableFile> file_;
     Status status_;
     bool committed_ = false;
 };
 
-// Appends the bytes to the file, creating it when missing.
+// Appends the bytes to the file, creating it when missing. A regular file
+// that cannot take them all is cut back to its earlier length (the message
+// says so where that fails too).
 Status appendToFile(Os& os, const std::string& path, std::string_view bytes);
 
 }  // namespace os

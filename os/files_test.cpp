@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "os/memory/memory_os.h"
 #include "os/printer.h"
@@ -231,6 +240,53 @@ TEST_F(DosFiles, ReplaceFileOnTheHost) {
     EXPECT_EQ(left, expected);  // no temporaries
 }
 
+// Names up to the longest a folder takes are replaced on the host too; on
+// Windows also through a "\\?\" path, which takes no "/" in it.
+TEST_F(DosFiles, LongNamesAndLongPathsOnTheHost) {
+    const std::string name = std::string(251, 'L') + ".RPT";
+    ASSERT_TRUE(replaceFile(hostOs(), (dir / name).string(), "first").ok());
+    const Status second = replaceFile(hostOs(), (dir / name).string(), "second");
+    ASSERT_TRUE(second.ok()) << second.message;
+    EXPECT_EQ(readAll(dir / name), "second");
+    std::vector<std::string> expected = {name};
+#ifdef _WIN32
+    const std::string longPath = "\\\\?\\" + fs::absolute(dir).string() + "\\CASE1.RPT";
+    for (const char* text : {"first", "through a long path"}) {
+        const Status s = replaceFile(hostOs(), longPath, text);
+        ASSERT_TRUE(s.ok()) << longPath << ": " << s.message;
+    }
+    EXPECT_EQ(readAll(dir / "CASE1.RPT"), "through a long path");
+    expected.insert(expected.begin(), "CASE1.RPT");
+#endif
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);  // no temporaries
+}
+
+// Writers of one program replacing files of one folder at once (many cases
+// on every core) never take each other's temporary.
+TEST_F(DosFiles, ManyWritersInOneFolderAtOnce) {
+    constexpr int kWriters = 16, kFiles = 20;
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int f = 0; f < kFiles; ++f) {
+                const std::string name = std::to_string(w * 100 + f) + ".RPT";
+                if (!replaceFile(hostOs(), (dir / name).string(), name).ok()) ++failures;
+            }
+        });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failures.load(), 0);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        EXPECT_EQ(readAll(e.path()), e.path().filename().string());
+        ++files;
+    }
+    EXPECT_EQ(files, size_t(kWriters * kFiles));  // and no temporaries
+}
+
 TEST_F(DosFiles, AppendToFileOnTheHost) {
     // The printer's file: LPT1.PRN would be a device on Windows.
     const std::string path = (dir / defaultPrinterFile()).string();
@@ -270,6 +326,7 @@ TEST(ReplaceFileFaults, EveryFailureKeepsTheOldFile) {
         EXPECT_EQ(s.message, c.message) << c.what;
         EXPECT_EQ(os.contents("REPORT.OUT"), "the old report\r\n") << c.what;
         EXPECT_EQ(os.paths(), (std::vector<std::string>{".", "REPORT.OUT"})) << c.what;
+        EXPECT_TRUE(os.liveTemporaries.empty()) << c.what << ": a signal would still remove its temporary";
     }
 }
 
@@ -288,11 +345,12 @@ TEST(ReplaceFileFaults, AShortWriteIsAFailureNotATruncatedFile) {
 TEST(ReplaceFileFaults, TemporariesOfOthersAreLeftAlone) {
     MemoryOs os;
     os.addFile("REPORT.OUT", "old");
-    for (int n = 0; n < 100; ++n) os.addFile(".REPORT.OUT.4242-" + std::to_string(n) + ".tmp", "theirs");
+    for (int n = 0; n < 100; ++n) os.addFile(temporaryName(4242, n), "theirs");
     EXPECT_FALSE(replaceFile(os, "REPORT.OUT", "new").ok());
     EXPECT_EQ(os.contents("REPORT.OUT"), "old");
     EXPECT_EQ(os.paths().size(), 102u);
-    EXPECT_EQ(os.contents(".REPORT.OUT.4242-99.tmp"), "theirs");
+    EXPECT_EQ(os.contents(temporaryName(4242, 99)), "theirs");
+    EXPECT_TRUE(os.liveTemporaries.empty());
 }
 
 // What replaceFile would meet, found beforehand: the same answers as a replace.
@@ -345,6 +403,157 @@ TEST(ReplaceFileFaults, NewFilesAndRefusedTargets) {
     ASSERT_TRUE(replaceFile(os, "LINK.OUT", "through the link").ok());
     EXPECT_EQ(os.contents("runs/real.out"), "through the link");
 }
+
+// A temporary's name: short, recognisable, and telling whose it is.
+TEST(TemporaryNames, ShortAndTellingTheirProcess) {
+    EXPECT_EQ(temporaryName(4242, 0), ".beamroll-4242-0.tmp");
+    EXPECT_LE(temporaryName(std::numeric_limits<int>::max(), 999999999).size(), 34u);
+    const struct {
+        std::string name;
+        std::optional<int> owner;
+    } cases[] = {
+        {temporaryName(4242, 0), 4242},
+        {temporaryName(7, 99), 7},
+        {".beamroll-2147483647-3.tmp", std::numeric_limits<int>::max()},
+        {".beamroll-2147483648-3.tmp", std::nullopt},  // no process has that id
+        {".beamroll-12.tmp", std::nullopt},
+        {".beamroll-x-1.tmp", std::nullopt},
+        {".beamroll--1.tmp", std::nullopt},
+        {".beamroll-1-.tmp", std::nullopt},
+        {".beamroll-1-2.tmp.old", std::nullopt},
+        {"beamroll-1-2.tmp", std::nullopt},
+        {".REPORT.OUT.4242-0.tmp", std::nullopt},  // a user's file
+        {"REPORT.OUT", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(temporaryOwner(c.name), c.owner) << c.name;
+}
+
+// Final names up to the longest a folder takes (255 bytes) are replaced:
+// the temporary's name is no longer than theirs. While the file is written,
+// its temporary is what a signal would remove, and only then.
+TEST(ReplaceFileFaults, LongNamesAndTheTemporaryWhileItLives) {
+    MemoryOs os;
+    os.addDirectory("runs");
+    for (size_t length : {238u, 250u, 255u}) {
+        const std::string path = "runs/" + std::string(length - 4, 'R') + ".RPT";
+        os.addFile(path, "old");
+        ASSERT_TRUE(replaceFile(os, path, "new").ok()) << length;
+        EXPECT_EQ(os.contents(path), "new") << length;
+        EXPECT_EQ(os.paths(), (std::vector<std::string>{".", "runs", path})) << length;
+        os.remove(path);
+    }
+    EXPECT_EQ(replaceFile(os, "runs/" + std::string(256, 'R'), "x").message, "File name too long");
+    EXPECT_EQ(os.paths(), (std::vector<std::string>{".", "runs"}));
+
+    for (bool commit : {true, false}) {
+        {
+            ReplacingWriter writer(os, "runs/SUMMARY.CSV");
+            ASSERT_TRUE(writer.begin().ok());
+            ASSERT_TRUE(writer.append("name,outcome\r\n").ok());
+            ASSERT_EQ(os.liveTemporaries.size(), 1u);
+            const std::string temporary = os.liveTemporaries.begin()->second;
+            EXPECT_EQ(temporary.substr(0, 5), "runs/");
+            EXPECT_EQ(temporaryOwner(temporary.substr(5)), 4242);
+            EXPECT_TRUE(os.exists(temporary));
+            if (commit) {
+                ASSERT_TRUE(writer.commit().ok());
+            }
+        }
+        EXPECT_TRUE(os.liveTemporaries.empty()) << commit;
+        EXPECT_EQ(os.exists("runs/SUMMARY.CSV"), commit);
+        EXPECT_EQ(os.paths().size(), commit ? 3u : 2u);
+        os.remove("runs/SUMMARY.CSV");
+    }
+}
+
+// A printout that cannot be appended whole is taken back: the file is as
+// long as before, so the next printout follows the last whole one. Where
+// even that fails, the message says what stays.
+TEST(AppendFaults, AFailedAppendLeavesTheFileAsItWas) {
+    using Op = MemoryOs::Op;
+    const std::string copy(500, 'c');
+    const struct {
+        const char* what;
+        std::function<void(MemoryOs&)> fault;
+        std::string message;
+    } cases[] = {
+        {"short write", [](MemoryOs& os) { os.injectShortWrite("LPT1.PRN", 100); }, "No space left on device"},
+        {"write refused", [](MemoryOs& os) { os.inject(Op::Write, "LPT1.PRN", Fault::Io, 1, 1); },
+         "Input/output error"},
+        {"flush fails", [](MemoryOs& os) { os.inject(Op::Flush, "LPT1.PRN", Fault::NoSpace, 1, 1); },
+         "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        MemoryOs os;
+        ASSERT_TRUE(appendToFile(os, "LPT1.PRN", "first\f").ok());
+        c.fault(os);
+        const Status failed = appendToFile(os, "LPT1.PRN", copy);
+        EXPECT_EQ(failed.message, c.message) << c.what;
+        EXPECT_EQ(os.contents("LPT1.PRN"), "first\f") << c.what;
+        ASSERT_TRUE(appendToFile(os, "LPT1.PRN", "third\f").ok()) << c.what;
+        EXPECT_EQ(os.contents("LPT1.PRN"), "first\fthird\f") << c.what;
+    }
+
+    MemoryOs os;
+    os.addFile("LPT1.PRN", "first\f");
+    os.injectShortWrite("LPT1.PRN", 100);
+    os.inject(Op::Truncate, "LPT1.PRN", Fault::PermissionDenied);
+    EXPECT_EQ(appendToFile(os, "LPT1.PRN", copy).message,
+              "No space left on device; what was written of it stays in the file, as it could not be cut back "
+              "(Permission denied)");
+    EXPECT_EQ(os.contents("LPT1.PRN"), "first\f" + copy.substr(0, 100));
+
+    // A device has no length to go back to: what it took, it took.
+    os.addSpecial("lp0", PathKind::Device);
+    os.injectShortWrite("lp0", 10);
+    EXPECT_EQ(appendToFile(os, "lp0", copy).message, "No space left on device");
+    EXPECT_EQ(os.written["lp0"], copy.substr(0, 10));
+}
+
+#ifndef _WIN32
+// A real full disk: a file system of 64 KiB (tmpfs, mounted as root; the
+// test is skipped where it cannot be mounted).
+class SmallDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("beamroll_small_disk_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            const std::string why = std::strerror(errno);
+            fs::remove(dir);
+            GTEST_SKIP() << "no tmpfs can be mounted here: " << why;
+        }
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+        fs::remove_all(dir);
+    }
+    size_t sizeOf(const std::string& name) { return size_t(fs::file_size(dir / name)); }
+    fs::path dir;
+    bool mounted = false;
+};
+
+TEST_F(SmallDisk, AFailedPrintoutIsTakenBackAndAReportKeptWhole) {
+    const std::string printout = (dir / "LPT1.PRN").string();
+    ASSERT_TRUE(appendToFile(hostOs(), printout, std::string(10000, 'a')).ok());
+    const Status full = appendToFile(hostOs(), printout, std::string(200000, 'b'));
+    EXPECT_EQ(full.fault, Fault::NoSpace);
+    EXPECT_EQ(full.message, "No space left on device");
+    EXPECT_EQ(sizeOf("LPT1.PRN"), 10000u);
+    ASSERT_TRUE(appendToFile(hostOs(), printout, "next").ok());
+    EXPECT_EQ(readAll(dir / "LPT1.PRN"), std::string(10000, 'a') + "next");
+
+    const std::string report = (dir / "CASE1.OUT").string();
+    ASSERT_TRUE(replaceFile(hostOs(), report, "old report").ok());
+    EXPECT_EQ(replaceFile(hostOs(), report, std::string(200000, 'r')).fault, Fault::NoSpace);
+    EXPECT_EQ(readAll(dir / "CASE1.OUT"), "old report");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"CASE1.OUT", "LPT1.PRN"}));
+}
+#endif
 
 }  // namespace
 }  // namespace os

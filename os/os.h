@@ -63,12 +63,21 @@ struct DirectoryEntry {
 // An open file being written. append writes all the bytes or fails; flush
 // makes them durable (fsync, FlushFileBuffers); close releases the file and
 // reports a failure of the last writes. Destroying an unclosed file closes it.
+// A regular file also tells its length when it was opened and can be cut
+// back to it, so that a failed append takes back what it wrote.
 class WritableFile {
 public:
     virtual ~WritableFile() = default;
     virtual Status append(std::string_view bytes) = 0;
     virtual Status flush() = 0;
     virtual Status close() = 0;
+    // The file's length when it was opened; nullopt for a device or pipe.
+    virtual std::optional<uint64_t> lengthAtOpen() const { return std::nullopt; }
+    // Cuts an open regular file back to `length` bytes.
+    virtual Status truncate(uint64_t length) {
+        (void)length;
+        return Status::failure(Fault::Io, "it cannot be cut back");
+    }
 };
 
 enum class WriteMode {
@@ -130,6 +139,18 @@ public:
     virtual Status makeDirectory(const std::string& path) = 0;
     // A number that differs between programs running at once (temporary names).
     virtual int processId() = 0;
+    // A number this Os has not given before (with processId, a temporary's
+    // name that no other writer of this program picks at the same time).
+    virtual int nextTemporarySerial();
+    // A temporary file being written, to be removed should a signal end the
+    // program before forgetTemporary (exit_cleanup.h): the host sides keep
+    // it where the signal's handler finds it. The id is forgetTemporary's;
+    // -1 when it is not kept.
+    virtual int noteTemporary(const std::string& path) {
+        (void)path;
+        return -1;
+    }
+    virtual void forgetTemporary(int id) { (void)id; }
 
     // ---- standard streams (bytes as they are)
     virtual Status writeStandardOutput(std::string_view bytes) = 0;
@@ -183,6 +204,9 @@ public:
     Status remove(const std::string& path) override { return target_.remove(path); }
     Status makeDirectory(const std::string& path) override { return target_.makeDirectory(path); }
     int processId() override { return target_.processId(); }
+    int nextTemporarySerial() override { return target_.nextTemporarySerial(); }
+    int noteTemporary(const std::string& path) override { return target_.noteTemporary(path); }
+    void forgetTemporary(int id) override { target_.forgetTemporary(id); }
     Status writeStandardOutput(std::string_view bytes) override { return target_.writeStandardOutput(bytes); }
     Status writeStandardError(std::string_view bytes) override { return target_.writeStandardError(bytes); }
     bool standardErrorIsTerminal() override { return target_.standardErrorIsTerminal(); }

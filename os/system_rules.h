@@ -21,6 +21,10 @@ std::string fileNameKey(std::string name);
 // Windows BEAMROLL.PRN (LPT1 is a device name there, and LPT1.PRN opens the port).
 const char* defaultPrinterFile();
 
+// Where a program's manual page is: man's page on Linux ("beamroll-batch(1)"),
+// the text beside the program on Windows (MAN\BEAMROLL-BATCH.TXT).
+std::string manualPage(std::string_view program);
+
 // True when the system's print command (lp) is the default printer: the
 // print system has a default destination. Never on Windows (its spooler is).
 bool printCommandIsDefault(Os& os, const Settings& settings);

@@ -1,6 +1,7 @@
 #include "os/text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +9,41 @@
 
 namespace os {
 
+namespace {
+
+bool allDigitsOf(std::string_view text, int base) {
+    const std::string_view digits = base == 16 ? "0123456789abcdefABCDEF" : base == 8 ? "01234567" : "0123456789";
+    return !text.empty() && text.find_first_not_of(digits) == std::string_view::npos;
+}
+
+// The digits as C reads them in `base`: base 0 takes 0x.. as hexadecimal and
+// 0.. as octal.
+bool digitsOnly(std::string_view text, int base) {
+    if (base != 0) return allDigitsOf(text, base);
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return allDigitsOf(text.substr(2), 16);
+    return allDigitsOf(text, text.size() > 1 && text[0] == '0' ? 8 : 10);
+}
+
+}  // namespace
+
 std::optional<long> wholeNumber(const std::string& text, long largest, int base) {
+    if (!digitsOnly(text, base)) return std::nullopt;
+    errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, base);
-    if (text.empty() || !end || *end != 0 || v < 0 || v > largest) return std::nullopt;
+    if (errno == ERANGE || !end || *end != 0 || v < 0 || v > largest) return std::nullopt;
     return v;
+}
+
+std::string_view withoutUtf8Mark(std::string_view text) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    return text.substr(0, mark.size()) == mark ? text.substr(mark.size()) : text;
+}
+
+bool startsAsUtf16(std::string_view text) {
+    if (text.size() < 2) return false;
+    const std::string_view start = text.substr(0, 2);
+    return start == "\xFF\xFE" || start == "\xFE\xFF" || text[0] == '\0' || text[1] == '\0';
 }
 
 size_t utf8Length(unsigned char b) {

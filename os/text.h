@@ -33,9 +33,16 @@ inline std::string_view withoutBlanks(std::string_view text, std::string_view bl
 std::string shownInMessage(std::string_view text, size_t most = 40, std::string_view cut = "\u2026");
 
 // A setting's or an option's text as a whole number from 0 to `largest`, in
-// `base` (0: 0x.. and 0.. as C writes them), written alone; nothing when it
-// is not one.
+// `base` (0: 0x.. and 0.. as C writes them); nothing when it is not one. The
+// text is the digits alone (after 0x for hexadecimal): no sign, no blanks.
 std::optional<long> wholeNumber(const std::string& text, long largest, int base = 10);
+
+// A file's text without the UTF-8 byte-order mark that some editors put at
+// its start.
+std::string_view withoutUtf8Mark(std::string_view text);
+// True when a file's text begins as UTF-16 does: a UTF-16 byte-order mark,
+// or a zero byte in its first character (ASCII text saved as UTF-16).
+bool startsAsUtf16(std::string_view text);
 
 // The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
 size_t utf8Length(unsigned char b);

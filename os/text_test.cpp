@@ -47,8 +47,34 @@ TEST(WholeNumber, TakesOnlyANumberAloneInsideItsRange) {
         {"2x", 4096, 10, {}},      {"many", 4096, 10, {}},      {"99999999999999999999", 4096, 10, {}},
         {"0x80", 255, 0, 0x80},    {"0x100", 255, 0, {}},       {"010", 255, 0, 8},
         {"010", 9999, 10, 10},
+        // The digits alone: no blank on either side, no sign.
+        {" 2", 1024, 10, {}},      {"2 ", 1024, 10, {}},        {"\t2", 1024, 10, {}},
+        {"+2", 1024, 10, {}},      {"-0", 1024, 10, {}},        {" 0x80", 255, 0, {}},
+        {"0x80 ", 255, 0, {}},     {"0x", 255, 0, {}},          {"0x-1", 255, 0, {}},
+        {"08", 255, 0, {}},        {"0", 255, 0, 0},            {"0X1f", 255, 0, 0x1f},
     };
     for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.text, c.largest, c.base), c.want) << c.text;
+}
+
+// What begins a file: a UTF-8 byte-order mark to leave out, or UTF-16.
+TEST(FileText, ByteOrderMarksAndUtf16) {
+    EXPECT_EQ(withoutUtf8Mark("\xEF\xBB\xBF\"HS\",1"), "\"HS\",1");
+    EXPECT_EQ(withoutUtf8Mark("\"HS\",1"), "\"HS\",1");
+    EXPECT_EQ(withoutUtf8Mark("\xEF\xBB"), "\xEF\xBB");
+    const struct {
+        std::string text;
+        bool utf16;
+    } cases[] = {
+        {"\xFF\xFE\"\0H\0", true},                // little-endian with its mark
+        {"\xFE\xFF\0\"\0H", true},                // big-endian with its mark
+        {std::string("5\0" "0\0", 4), true},      // little-endian ASCII, no mark
+        {std::string("\0" "5\0" "0", 4), true},   // big-endian ASCII, no mark
+        {"\xEF\xBB\xBF" "50,125,1.3", false},     // UTF-8 with its mark
+        {"50,125,1.3", false},
+        {"5", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(startsAsUtf16(c.text), c.utf16) << shownInMessage(c.text);
 }
 
 }  // namespace

@@ -79,11 +79,11 @@ bool parseVersion(const std::string& text, int16_t& version) {
 }
 }  // namespace
 
-std::string commandLineOf(int argc, char** argv) {
+std::string commandLineOf(const std::vector<std::string>& arguments) {
     std::string line;
-    for (int i = 1; i < argc; ++i) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
         if (i > 1) line += ' ';
-        line += argv[i];
+        line += arguments[i];
     }
     return line;
 }

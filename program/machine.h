@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "os/settings.h"
 #include "pc/display_setup.h"
@@ -36,8 +37,9 @@ StartupState machineState(pc::Pc& pc);
 // The facts that BEAMROLL_ADAPTER, BEAMROLL_HERCULES_DRIVER and
 // BEAMROLL_DOS_VERSION give (see README), with the command line.
 pc::MachineFacts machineFacts(const os::Settings& settings, std::string commandLine);
-// The argument text of a command line: the arguments joined by blanks.
-std::string commandLineOf(int argc, char** argv);
+// The argument text of a command line (the program's name first, as
+// os::programArguments gives it): the words after the name joined by blanks.
+std::string commandLineOf(const std::vector<std::string>& arguments);
 // A message for a setting that cannot be used (an unknown adapter, a version
 // that is not a number); "" when they are all right or unset.
 std::string settingsProblem(const os::Settings& settings);

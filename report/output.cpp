@@ -4,8 +4,9 @@
 #include <cctype>
 #include <vector>
 
-#include "os/text.h"
 #include "os/files.h"
+#include "os/text.h"
+#include "pc/cp437.h"
 
 namespace report {
 
@@ -57,6 +58,11 @@ std::vector<std::string> messageRows(std::string_view text) {
     return rows;
 }
 
+// Texts of the system (a path from a setting, its error words) are UTF-8;
+// the screen shows code page 437, so "Brücke" keeps its ü ('?' for what the
+// PC has no character for).
+std::string onScreen(const std::string& systemText) { return pc::cp437FromUtf8(systemText); }
+
 void putMessage(Console& con, const std::string& text) {
     for (const std::string& row : messageRows(text)) con.putText(row, true);
 }
@@ -77,7 +83,7 @@ void writeReportFile(Console& con, os::Os& os, const ReportInputs& in, const pro
     os::Status saved = saveReportFile(os, reportFilePath(typedName), bytes);
     if (saved.ok()) return;
     con.putText("", true);
-    putErrorLine(con, "  Report file " + std::string(withoutTrailingBlanks(typedName)) + " was not written: " + saved.message);
+    putErrorLine(con, "  Report file " + std::string(withoutTrailingBlanks(typedName)) + " was not written: " + onScreen(saved.message));
 }
 
 void printCopy(Console& con, os::Os& os, const ReportInputs& in, const progress::Timing& timing,
@@ -85,9 +91,10 @@ void printCopy(Console& con, os::Os& os, const ReportInputs& in, const progress:
     std::string bytes = writeReport(con, in, timing);
     os::PrintResult printed = os::sendToPrinter(os, printer, bytes);
     if (printed.ok) {
-        putMessage(con, "  The printed copy went to " + printed.where + ".");
+        putMessage(con, "  The printed copy went to " + onScreen(printed.where) + ".");
     } else {
-        putErrorLine(con, "  The report could not be printed to " + printed.where + ": " + printed.error);
+        putErrorLine(con, "  The report could not be printed to " + onScreen(printed.where) + ": " +
+                              onScreen(printed.error));
     }
 }
 

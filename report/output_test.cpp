@@ -267,5 +267,18 @@ TEST(ReportResults, TheCopyWentToALongPlaceReadsWell) {
     EXPECT_EQ(s.h.pc.text().at(row, 3).attr, 0x07);
 }
 
+// A path of the system is UTF-8; the screen shows its letters in code page
+// 437 (ü is 0x81), and '?' for one the PC has none for.
+TEST(ReportResults, ThePlaceOfTheCopyShowsItsLettersOnTheScreen) {
+    Case c = makeCase({0, 30});
+    Sequence s;
+    const std::string printer = "Br\xC3\xBC" "cke kopie \xD0\x9C.prn";
+    s.h.os.addFile(printer, "");
+    s.h.backend.press("y");
+    reportResults(s.con, s.h.os, os::PrinterTarget{os::PrinterTarget::Kind::File, printer}, c.inputs(),
+                  c.timing);
+    EXPECT_GT(screenRowStarting(s.h, "  The printed copy went to Br\x81" "cke kopie ?.prn."), 0);
+}
+
 }  // namespace
 }  // namespace report

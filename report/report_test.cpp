@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "pc/headless/headless.h"
@@ -254,6 +255,36 @@ TEST(ReportSummary, InteriorSupportCountsForBothSpansAndSignsAreKept) {
     ASSERT_LT(at + section.size(), lines.size());
     for (size_t k = 0; k < section.size(); ++k) EXPECT_EQ(lines[at + k], section[k]) << "summary line " << k + 1;
     EXPECT_EQ(row1.size(), 76u);
+}
+
+// A tie keeps the value of the earlier station, sign and all: of two
+// moments +0 and -0, or of two shears or deflections of one size and
+// opposite signs, the first stays. Stations before the span's middle hold
+// the earlier value, the rest the later one.
+TEST(ReportSummary, TiesKeepTheEarlierValue) {
+    using analysis::Envelopes;
+    const struct {
+        const char* what;
+        float& (Envelopes::*quantity)(int);
+        float earlier, later;
+        float SpanSummary::*column;
+        float expected;  // as the summary shows it, relative EI x D / L for the deflection
+    } cases[] = {
+        {"+moment", &Envelopes::maxPositiveMoment, 0.0f, -0.0f, &SpanSummary::maxPositiveMoment, 0.0f},
+        {"-moment", &Envelopes::maxNegativeMoment, 0.0f, -0.0f, &SpanSummary::maxNegativeMoment, 0.0f},
+        {"shear", &Envelopes::maxShear, 100.0f, -100.0f, &SpanSummary::maxShear, 100.0f},
+        {"deflection", &Envelopes::maxDeflection, -800.0f, 800.0f, &SpanSummary::deflectionCoefficient, -20.0f},
+    };
+    for (const auto& c : cases) {
+        Case k = makeCase({0, 40});
+        k.bridge.positionCode = 1;
+        for (int i = 0; i <= k.grid.lastStation; ++i) (k.env.*c.quantity)(i) = i < 40 ? c.earlier : c.later;
+        const std::vector<SpanSummary> rows = summaryRows(k.inputs());
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        const float got = rows[0].*c.column;
+        EXPECT_EQ(got, c.expected) << c.what;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.what << ": the later value took its place";
+    }
 }
 
 TEST(ReportDetailPages, FiftyStationsPerPageWithTitleAndNote) {

@@ -29,6 +29,14 @@ bool sameDosName(std::string_view a, std::string_view b);
 // The path of the regular, non-hidden file that `name` names, or nothing.
 std::optional<std::string> findProgramFile(const std::string& name);
 
+// The files a name typed by the user stands for, to be checked one and all:
+// the file named exactly as typed when there is one (on Windows, whose file
+// system ignores letter case, that is any spelling); else every regular,
+// non-hidden file that the name matches ignoring letter case, in each part
+// of its path, in directory order (on Linux two files may differ only in
+// letter case). Empty when nothing matches.
+std::vector<std::string> findTypedProgramFiles(const std::string& name);
+
 // The names in directory `dir` that match "*.EXE", in directory order.
 // Nothing when the directory cannot be read.
 std::optional<std::vector<std::string>> listProgramFiles(const std::string& dir);

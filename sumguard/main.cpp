@@ -1,10 +1,13 @@
 // sumguard: verifies the header checksum stamp of program files.
 //
 //   sumguard NAME.EXE   checks one file: writes the name as typed, a blank and
-//                       the verdict mark, then a line end
+//                       the verdict mark, then a line end. The file named as
+//                       typed is checked; without one, every file the name
+//                       matches in any letter case, unchanged only if all are
 //   sumguard            checks every *.EXE file of the current directory (at
 //                       most 20): one line per file, name in 12 columns, the
 //                       zero character, the mark
+//   sumguard /?         says how it is used, and checks nothing
 // Marks: 251 (unchanged) and 168 (changed or not found) of code page 437,
 // written as those bytes when SUMGUARD_CP437=1, else as UTF-8 (on a Windows
 // console as characters). Lines end as on the system: CR LF on Windows.
@@ -80,6 +83,15 @@ bool verify(const std::string& name) {
     return verifyHeaderChecksum(name.c_str(), sizeof buffer, buffer) != 0;
 }
 
+// The typed name is looked up as typed, not in the capitals DOS turned it
+// into: a changed prog.exe must not be vouched for by an unchanged PROG.EXE
+// beside it. Every file the name stands for is checked; unchanged only when
+// there is one and each is.
+bool verifyTyped(const std::string& name) {
+    const std::vector<std::string> files = findTypedProgramFiles(name);
+    return !files.empty() && std::all_of(files.begin(), files.end(), verify);
+}
+
 // A leading "/" is the DOS switch character and is dropped. Here it also
 // begins an absolute path: a path with more parts is kept as typed when only
 // it, and not the name without the "/", names a file.
@@ -87,16 +99,19 @@ std::string fileNameOf(const std::string& argument) {
     if (argument.front() != '/') return argument;
     const std::string name = argument.substr(1);
     const bool absolutePath = name.find_first_of("/\\") != std::string::npos;
-    if (absolutePath && !findProgramFile(name) && findProgramFile(argument)) return argument;
+    if (absolutePath && findTypedProgramFiles(name).empty() && !findTypedProgramFiles(argument).empty())
+        return argument;
     return name;
 }
 
-int checkOneFile(const std::string& typed, std::string argument, const Glyphs& glyphs) {
+// The usage check takes the argument in capitals, as DOS gives it; the
+// lookup takes the name as typed.
+int checkOneFile(const std::string& typed, const std::string& argument, const Glyphs& glyphs) {
     if (argument.find(".EXE") == std::string::npos) {
         write("Need 'sumguard filename.exe' at DOS prompt! " + kEol);
         return kNothingChecked;
     }
-    const bool unchanged = verify(fileNameOf(argument));
+    const bool unchanged = verifyTyped(fileNameOf(typed));
     write(printable(typed) + " " + (unchanged ? glyphs.unchanged : glyphs.changed) + kEol);
     return unchanged ? kAllUnchanged : kChangedOrMissing;
 }
@@ -115,6 +130,17 @@ std::string nameEntry(const std::string& name, bool cp437) {
     const size_t shown = shownLength(entry, cp437);
     if (shown < kNameColumns) entry.append(kNameColumns - shown, ' ');
     return entry;
+}
+
+// The answer to "/?", the help switch of DOS and Windows commands.
+int showHelp(const Glyphs& glyphs) {
+    write("sumguard checks the checksum stamp in the MZ header of program files." + kEol + kEol +
+          "  sumguard NAME.EXE   checks that file: the name as typed, a blank and the mark" + kEol +
+          "  sumguard            checks every *.EXE file of the current directory (at most 20)" + kEol + kEol +
+          "Marks: " + glyphs.unchanged + " unchanged since it was stamped, " + glyphs.changed +
+          " changed or not found." + kEol +
+          "Exit code: 0 all unchanged, 1 any changed or not found, 2 nothing checked." + kEol);
+    return kAllUnchanged;
 }
 
 int checkDirectory(const Glyphs& glyphs) {
@@ -149,8 +175,9 @@ int main(int argc, char** argv) {
     utf8Output = !glyphs.cp437;
     const std::string typed = commandTail(sys::arguments(argc, argv));
     const std::string argument = upperCase(typed);
-    const int code = argument.size() > kMaxDirectoryArgument ? checkOneFile(typed, argument, glyphs)
-                                                             : checkDirectory(glyphs);
+    const int code = argument == "/?"                        ? showHelp(glyphs)
+                     : argument.size() > kMaxDirectoryArgument ? checkOneFile(typed, argument, glyphs)
+                                                               : checkDirectory(glyphs);
     if (outputFailed) {
         sys::writeStandardError("sumguard: cannot write the output" + kEol);
         return kNothingChecked;

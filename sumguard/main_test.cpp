@@ -112,6 +112,21 @@ TEST_F(SumguardTest, LongerArgumentWithoutExeGivesTheUsageMessage) {
     }
 }
 
+// "/?" is the help switch: it says how sumguard is used and checks nothing,
+// also where program files are there to check.
+TEST_F(SumguardTest, HelpSwitchShowsTheUsageAndChecksNothing) {
+    program("TEST.EXE");
+    for (bool cp437 : {false, true}) {
+        const RunResult r = run({"/?"}, cp437);
+        EXPECT_EQ(r.out.rfind("sumguard checks the checksum stamp", 0), 0u) << r.out;
+        const std::string oneFile = "  sumguard NAME.EXE   checks that file: the name as typed, a blank and the mark";
+        EXPECT_NE(r.out.find(kEol + oneFile + kEol), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Marks: " + (cp437 ? kUnchangedCp437 : kUnchangedUtf8) + " unchanged"), std::string::npos);
+        EXPECT_EQ(r.out.find("TEST.EXE"), std::string::npos) << "a file was checked";
+        EXPECT_EQ(r.exitCode, 0);
+    }
+}
+
 TEST_F(SumguardTest, SingleFileWritesTheTypedNameAndItsMark) {
     program("TEST.EXE");
     program("Mixed.Exe");
@@ -179,6 +194,43 @@ TEST_F(SumguardTest, LeadingSlashIsDroppedUnlessOnlyTheAbsolutePathNamesAFile) {
     for (const Case& c : cases) {
         const RunResult r = run({c.arg});
         EXPECT_EQ(r.out, c.arg + " " + c.mark + kEol) << c.arg;
+    }
+}
+
+// Where letter case tells files apart, a changed file is never vouched for
+// by an unchanged one whose name differs only in case: the file named as
+// typed is checked, else every file the name matches, all of which must be
+// unchanged. (On Windows two such names are one file.)
+TEST_F(SumguardTest, NamesThatDifferOnlyInLetterCase) {
+    if (!test::kPosixFileSystem) GTEST_SKIP() << "one file, whatever the letter case";
+    changedProgram("prog.exe");
+    program("PROG.EXE");
+    program("both.exe");
+    program("BOTH.EXE");
+    program("ONLY.EXE");
+    ASSERT_TRUE(test::makeDirectory(dir / "SUB"));
+    ASSERT_TRUE(test::makeDirectory(dir / "sub"));
+    program("IN.EXE");
+    ASSERT_TRUE(test::renameFile(dir / "IN.EXE", dir / "SUB/IN.EXE"));
+    changedProgram("IN.EXE");
+    ASSERT_TRUE(test::renameFile(dir / "IN.EXE", dir / "sub/in.exe"));
+    const struct {
+        const char* typed;
+        bool unchanged;
+    } cases[] = {
+        {"prog.exe", false},   // as typed: the changed one
+        {"PROG.EXE", true},    // as typed: the unchanged one
+        {"Prog.exe", false},   // neither as typed: both, and one has changed
+        {"/prog.exe", false},
+        {"Both.Exe", true},    // both, both unchanged
+        {"only.exe", true},    // the one there is, in another case
+        {"SUB/IN.EXE", true},
+        {"Sub/In.Exe", false}, // SUB/IN.EXE and sub/in.exe
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run({c.typed});
+        EXPECT_EQ(r.out, std::string(c.typed) + " " + (c.unchanged ? kUnchangedUtf8 : kChangedUtf8) + kEol) << c.typed;
+        EXPECT_EQ(r.exitCode, c.unchanged ? 0 : 1) << c.typed;
     }
 }
 

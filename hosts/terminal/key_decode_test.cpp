@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace hosts {
 namespace {
 
@@ -53,12 +55,37 @@ TEST(KeyDecode, KeysOfThePcKeyboard) {
     for (const KeyCase& c : cases) EXPECT_EQ(keyTextFor(c.code, c.isKeyCode), c.expected) << c.name;
 }
 
-// Every sequence we bind must decode to a PC key, or binding it is pointless.
-TEST(KeyDecode, EverySequenceWeBindDecodes) {
-    for (const ExtraSequence& s : extraSequences())
-        EXPECT_EQ(keyTextFor(s.keyCode, true).size(), 2u) << s.sequence + 1;
-    for (const ExtendedKeyName& k : extendedKeyNames())
+// Every sequence we bind gives the PC key a person pressed, and every one
+// of them is bound.
+TEST(KeyDecode, EverySequenceWeBindDecodesToItsKey) {
+    const struct {
+        const char* sequence;
+        std::string key;
+    } cases[] = {
+        {"\033[1~", scan(71)},   {"\033[H", scan(71)},    {"\033OH", scan(71)},   {"\033[7~", scan(71)},
+        {"\033[4~", scan(79)},   {"\033[F", scan(79)},    {"\033OF", scan(79)},   {"\033[8~", scan(79)},
+        {"\033[1;5F", scan(117)}, {"\033[8^", scan(117)}, {"\033[4;5~", scan(117)},
+        {"\033[[A", scan(59)},   {"\033[[B", scan(60)},   {"\033[[C", scan(61)},  {"\033[[D", scan(62)},
+        {"\033[[E", scan(63)},   {"\033[11~", scan(59)},  {"\033[12~", scan(60)}, {"\033[13~", scan(61)},
+        {"\033[14~", scan(62)},  {"\033[15~", scan(63)},
+    };
+    std::map<std::string, std::string> bound;
+    for (const ExtraSequence& s : extraSequences()) bound[s.sequence] = keyTextFor(s.keyCode, true);
+    for (const auto& c : cases) {
+        auto it = bound.find(c.sequence);
+        ASSERT_NE(it, bound.end()) << c.sequence + 1 << " is not bound";
+        EXPECT_EQ(it->second, c.key) << c.sequence + 1;
+        bound.erase(it);
+    }
+    for (const auto& [sequence, key] : bound) ADD_FAILURE() << sequence.substr(1) << " is bound but not checked here";
+    // The extended terminfo names: Ctrl-End, Ctrl-Home, Ctrl-Left, Ctrl-Right.
+    const std::map<std::string, int> names = {{"kEND5", 117}, {"kHOM5", 119}, {"kLFT5", 115}, {"kRIT5", 116}};
+    std::map<std::string, int> named;
+    for (const ExtendedKeyName& k : extendedKeyNames()) {
+        named[k.name] = k.scanCode;
         EXPECT_EQ(keyTextFor(kOwnKeyBase + k.scanCode, true), scan(k.scanCode)) << k.name;
+    }
+    EXPECT_EQ(named, names);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "hosts/terminal/screen_style.h"
 #include "hosts/terminal/sixel.h"
 #include "hosts/terminal/terminal_query.h"
+#include "os/exit_cleanup.h"
 #include "os/posix/terminal_device.h"
 #include "os/settings.h"
 #include "os/text.h"
@@ -66,9 +67,11 @@ void restoreOnTerminate() {
     std::abort();
 }
 
-// Asked to stop (kill, hang-up): give the terminal back and end with 128 + signal.
+// Asked to stop (kill, hang-up): give the terminal back, end the print
+// command and remove the temporaries, and end with 128 + signal.
 void restoreOnStop(int signo) {
     if (active) active->restore(false);
+    os::cleanUpOnExit();
     _exit(128 + signo);
 }
 
@@ -417,6 +420,7 @@ std::string TerminalBackend::readKey(bool wait) {
 void TerminalBackend::endIfTerminalGone() {
     if (!os::terminal::gone()) return;
     restore(false);
+    os::cleanUpOnExit();
     _exit(128 + SIGHUP);
 }
 

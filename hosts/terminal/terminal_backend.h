@@ -17,7 +17,10 @@
 //
 // The terminal is restored on every way out: destructor, exit(), SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, a fatal signal and std::terminate; a terminal
-// that goes away without a SIGHUP ends the program as one would. On a normal
+// that goes away without a SIGHUP ends the program as one would. Ended by
+// one of those four signals or by its terminal's going, the program also
+// ends the print command it runs and removes the temporaries it writes
+// (os/exit_cleanup.h). On a normal
 // end (destructor or exit()) the last text screen is written back to the
 // terminal's normal screen, so it stays visible above the shell prompt.
 // A terminal smaller than the screen gets a message and the program waits.

@@ -10,6 +10,7 @@
 #include "pc/cp437.h"
 #include "pc/graphics_screen.h"
 #include "hosts/console_host.h"
+#include "os/exit_cleanup.h"
 #include "os/settings.h"
 #include "os/text.h"
 #include "hosts/winconsole/graphics_window.h"
@@ -51,15 +52,24 @@ BOOL WINAPI controlHandler(DWORD event) {
     // signal it (wine does, from a Unix terminal), it is ignored here.
     if (event == CTRL_C_EVENT) return TRUE;
     // Ctrl-Break, closing the window, logoff and shutdown end the program:
-    // give the console back first; the default handler then ends the process.
-    // This runs on a thread of its own: the graphics window belongs to the
-    // program's thread and goes with the process.
+    // give the console back and remove the temporaries being written first;
+    // the default handler then ends the process (and with it the job of a
+    // print command). This runs on a thread of its own: the graphics window
+    // belongs to the program's thread and goes with the process.
     if (ConsoleBackend* b = active.load()) b->giveConsoleBack();
+    os::cleanUpOnExit();
     return FALSE;
 }
 
 void restoreAtExit() {
     if (ConsoleBackend* b = active.load()) b->restore(true);
+}
+
+// The console window's title as the user had it (given back at the end).
+std::wstring consoleTitle() {
+    std::wstring title(1024, L'\0');
+    title.resize(GetConsoleTitleW(title.data(), DWORD(title.size())));
+    return title;
 }
 
 }  // namespace
@@ -82,6 +92,8 @@ ConsoleBackend::ConsoleBackend(const os::Settings& settings) : pixels_(pixelsSho
                      os::win32::errorMessage(GetLastError()).c_str());
         std::exit(1);
     }
+    userTitle_ = consoleTitle();
+    SetConsoleTitleW(L"BEAMROLL");
     active.store(this);
     SetConsoleCtrlHandler(controlHandler, TRUE);
     std::atexit(restoreAtExit);
@@ -104,6 +116,7 @@ void ConsoleBackend::restore(bool leaveScreen) {
     window_.reset();
     SetConsoleMode(input_, userInputMode_);
     SetConsoleActiveScreenBuffer(userBuffer_);
+    SetConsoleTitleW(userTitle_.c_str());
     if (leaveScreen) writeFinalScreen();
 }
 
@@ -111,6 +124,7 @@ void ConsoleBackend::giveConsoleBack() {
     if (!open_.exchange(false)) return;
     SetConsoleMode(input_, userInputMode_);
     SetConsoleActiveScreenBuffer(userBuffer_);
+    SetConsoleTitleW(userTitle_.c_str());
 }
 
 // The last text screen, rows without their trailing blanks, into the user's

@@ -5,7 +5,8 @@
 // user's buffer, input mode and cursor come back at every way out:
 // destructor, exit(), Ctrl-Break, closing the window, logoff and shutdown
 // (SetConsoleCtrlHandler). On a normal end the last text screen is written
-// into the user's buffer, so it stays visible above the prompt.
+// into the user's buffer, so it stays visible above the prompt. The window's
+// title is "BEAMROLL" while the program runs, and the user's again after.
 //
 // Input runs with ENABLE_WINDOW_INPUT only: no echo, no line editing, and
 // Ctrl-C is an ordinary key (byte 3). Keys come from ReadConsoleInputW and
@@ -98,6 +99,7 @@ private:
     void* userBuffer_ = nullptr;  // the screen buffer active at start
     void* screen_ = nullptr;      // ours
     unsigned long userInputMode_ = 0;
+    std::wstring userTitle_;
     std::atomic<bool> open_{false};
     bool resized_ = false;
 

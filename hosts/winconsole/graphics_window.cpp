@@ -33,6 +33,9 @@ PixelRect initialClientArea(int pictureWidth, int workWidth, int workHeight) {
     return {0, 0, pictureWidth * k, pictureWidth * k * 3 / 4};
 }
 
+// WM_DPICHANGED, which the program's manifest (per-monitor DPI aware) brings.
+constexpr UINT kDpiChanged = 0x02E0;
+
 struct GraphicsWindowAccess {
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<GraphicsWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -76,6 +79,14 @@ struct GraphicsWindowAccess {
             case WM_CLOSE:
                 self->sink_(std::string(1, '\x1b'));  // leaves the diagrams; the program closes the window
                 return 0;
+            case kDpiChanged: {
+                // Moved to a monitor of another scale: the size Windows
+                // suggests, so that the picture keeps its size to the eye.
+                const RECT* r = reinterpret_cast<const RECT*>(lParam);
+                SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+                return 0;
+            }
             default:
                 break;
         }
@@ -94,6 +105,7 @@ bool registerClass() {
         wc.lpfnWndProc = &GraphicsWindowAccess::proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));      // the program's, where it has one
         wc.hbrBackground = nullptr;
         wc.lpszClassName = kClassName;
         return RegisterClassExW(&wc) != 0;

@@ -6,7 +6,10 @@
 // at the largest whole multiple of the picture's width that fits on the
 // screen (640 x 480 for a 640-pixel mode at 1x), so columns are never
 // smeared. Pixels go through StretchDIBits as a two-colour DIB (0 black,
-// 1 white), nearest pixel.
+// 1 white), nearest pixel. The programs are per-monitor DPI aware (their
+// manifest), so these are the screen's own pixels, never stretched again by
+// the system; moved to a monitor of another scale, the window takes the
+// size Windows suggests. Its icon is the program's.
 //
 // Keys typed into the window are decoded like console keys (key_decode.h)
 // and handed to the sink in order; closing the window counts as Esc, the key

@@ -13,15 +13,20 @@ Status fail(Fault f) { return Status::failure(f, MemoryOs::messageOf(f)); }
 // file's bytes do; the faults of the op apply per call.
 class MemoryOs::File : public WritableFile {
 public:
-    File(MemoryOs& os, std::string path) : os_(os), path_(std::move(path)) {}
+    // `position`: where the first bytes go (an existing file written from
+    // its start); nullopt for at the end.
+    File(MemoryOs& os, std::string path, std::optional<size_t> position)
+        : os_(os), path_(std::move(path)), position_(position) {
+        if (const Node* n = os_.node(path_); n && n->kind == PathKind::Regular) lengthAtOpen_ = n->contents.size();
+    }
     Status append(std::string_view bytes) override {
         if (closed_) return fail(Fault::Io);
         size_t kept = std::string_view::npos;
         if (auto f = os_.injected(Op::Write, path_, &kept)) {
-            if (kept != std::string_view::npos) os_.appendTo(path_, bytes.substr(0, std::min(kept, bytes.size())));
+            if (kept != std::string_view::npos) put(bytes.substr(0, std::min(kept, bytes.size())));
             return fail(*f);
         }
-        return os_.appendTo(path_, bytes);
+        return put(bytes);
     }
     Status flush() override {
         if (auto f = os_.injected(Op::Flush, path_)) return fail(*f);
@@ -33,10 +38,25 @@ public:
         if (auto f = os_.injected(Op::Close, path_)) return fail(*f);
         return Status::success();
     }
+    std::optional<uint64_t> lengthAtOpen() const override { return lengthAtOpen_; }
+    Status truncate(uint64_t length) override {
+        if (closed_) return fail(Fault::Io);
+        if (!lengthAtOpen_) return WritableFile::truncate(length);
+        if (auto f = os_.injected(Op::Truncate, path_)) return fail(*f);
+        return os_.cutBack(path_, size_t(length));
+    }
 
 private:
+    Status put(std::string_view bytes) {
+        Status s = os_.writeAt(path_, bytes, position_);
+        if (s.ok() && position_) *position_ += bytes.size();
+        return s;
+    }
+
     MemoryOs& os_;
     std::string path_;
+    std::optional<size_t> position_;
+    std::optional<uint64_t> lengthAtOpen_;
     bool closed_ = false;
 };
 
@@ -251,6 +271,7 @@ Status MemoryOs::openForWriting(const std::string& path, WriteMode mode, std::op
     // a name that exists); an existing one is written through its links.
     const std::string p = mode == WriteMode::CreateNew ? normalised(path) : resolveLinks(path);
     if (auto f = injected(Op::Open, p)) return fail(*f);
+    if (nameTooLong(p)) return Status::failure(Fault::Io, kNameTooLong);
     if (mode == WriteMode::CreateNew && links_.count(p)) return Status::failure(Fault::Io, "File exists");
     auto parent = nodes_.find(parentOf(p));
     if (parent == nodes_.end() || parent->second.kind != PathKind::Directory) return fail(Fault::NotFound);
@@ -275,20 +296,61 @@ Status MemoryOs::openForWriting(const std::string& path, WriteMode mode, std::op
         if (it == nodes_.end()) return fail(Fault::NotFound);
         if (it->second.kind == PathKind::Directory) return fail(Fault::IsDirectory);
         if (!it->second.writable) return fail(Fault::PermissionDenied);
-        if (it->second.kind == PathKind::Regular) it->second.contents.clear();
         break;
     }
-    file = std::make_unique<File>(*this, p);
+    // An existing file is written from its start, over its old bytes, as
+    // the host does (nothing is cut off).
+    file = std::make_unique<File>(*this, p, mode == WriteMode::Existing ? std::optional<size_t>(0) : std::nullopt);
     return Status::success();
 }
 
-Status MemoryOs::appendTo(const std::string& path, std::string_view bytes) {
+Status MemoryOs::writeAt(const std::string& path, std::string_view bytes, std::optional<size_t> position) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = nodes_.find(path);
     if (it == nodes_.end()) return fail(Fault::NotFound);
-    if (it->second.kind == PathKind::Regular) it->second.contents.append(bytes);
-    else written[path].append(bytes);
+    if (it->second.kind != PathKind::Regular) {
+        written[path].append(bytes);
+        return Status::success();
+    }
+    std::string& c = it->second.contents;
+    if (!position) {
+        c.append(bytes);
+        return Status::success();
+    }
+    if (c.size() < *position) c.resize(*position, '\0');
+    c.replace(*position, std::min(bytes.size(), c.size() - *position), bytes);
     return Status::success();
+}
+
+Status MemoryOs::cutBack(const std::string& path, size_t length) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = nodes_.find(path);
+    if (it == nodes_.end()) return fail(Fault::NotFound);
+    it->second.contents.resize(length, '\0');
+    return Status::success();
+}
+
+int MemoryOs::nextTemporarySerial() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return nextTemporarySerial_++;
+}
+
+int MemoryOs::noteTemporary(const std::string& path) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    liveTemporaries[nextTemporaryId_] = normalised(path);
+    return nextTemporaryId_++;
+}
+
+void MemoryOs::forgetTemporary(int id) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    liveTemporaries.erase(id);
+}
+
+bool MemoryOs::nameTooLong(const std::string& path) {
+    size_t start = 0;
+    for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        if (slash - start > kLongestName) return true;
+    return path.size() - start > kLongestName;
 }
 
 Status MemoryOs::rename(const std::string& from, const std::string& to) {
@@ -297,6 +359,12 @@ Status MemoryOs::rename(const std::string& from, const std::string& to) {
     if (auto fault = injected(Op::Rename, t)) return fail(*fault);
     auto it = nodes_.find(f);
     if (it == nodes_.end()) return fail(Fault::NotFound);
+    if (nameTooLong(t)) return Status::failure(Fault::Io, kNameTooLong);
+    for (const std::string& folder : {parentOf(f), parentOf(t)}) {
+        auto parent = nodes_.find(folder);
+        if (parent == nodes_.end() || parent->second.kind != PathKind::Directory) return fail(Fault::NotFound);
+        if (!parent->second.writable) return fail(Fault::PermissionDenied);
+    }
     auto target = nodes_.find(t);
     if (target != nodes_.end() && target->second.kind == PathKind::Directory) return fail(Fault::IsDirectory);
     Node moved = it->second;

@@ -6,12 +6,16 @@
 // Paths are kept as texts: "./a" and "a" are the same file, folders are
 // named by their path ("." is the current one and always exists). A file's
 // writable flag stands for its permissions; symbolic links name another path.
+// As on the hosts, no name made (a file created, a rename's target) may be
+// longer than 255 bytes, and letter case tells names apart (as on Linux).
 //
 // Faults: inject(op, pathPart, fault) makes the op fail on every path that
 // contains pathPart ("" is any path), from its nth call on (counted per
 // injection, 1 = the first call), once or for good. A short write keeps part
 // of the bytes and then fails with "No space left on device", as a full disk
-// does. The messages are the ones Linux gives for the same fault. The twin
+// does (Op::Truncate is the cutting back of a file being written). The
+// messages are the ones Linux gives for the same fault. The temporaries that
+// the program notes for a signal's handler are kept in liveTemporaries. The twin
 // may be used from several threads at once; its public members (written,
 // commands, now ...) are the test's to set and read while nothing runs.
 #pragma once
@@ -29,7 +33,7 @@ namespace os {
 
 class MemoryOs : public Os {
 public:
-    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, MakeDirectory };
+    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, MakeDirectory, Truncate };
 
     struct Node {
         PathKind kind = PathKind::Regular;
@@ -59,6 +63,9 @@ public:
     std::vector<std::string> paths() const;
     // Bytes written to a device or FIFO, by path.
     std::map<std::string, std::string> written;
+    // The temporaries noted and not yet forgotten, by id: what a signal
+    // would remove now.
+    std::map<int, std::string> liveTemporaries;
 
     // ---- faults
     // From the nth matching call of op on (counted per injection); `times`
@@ -104,6 +111,9 @@ public:
     Status remove(const std::string& path) override;
     Status makeDirectory(const std::string& path) override;
     int processId() override { return 4242; }
+    int nextTemporarySerial() override;  // 0, 1, 2 ... for each twin
+    int noteTemporary(const std::string& path) override;
+    void forgetTemporary(int id) override;
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;
     bool standardErrorIsTerminal() override { return errorIsTerminal; }
@@ -134,7 +144,12 @@ private:
     };
     // The fault to give for this call, if any; `kept` is set for a short write.
     std::optional<Fault> injected(Op op, const std::string& path, size_t* kept = nullptr);
-    Status appendTo(const std::string& path, std::string_view bytes);
+    // Bytes into a file at `position`, or at its end; to a device or FIFO as written.
+    Status writeAt(const std::string& path, std::string_view bytes, std::optional<size_t> position);
+    Status cutBack(const std::string& path, size_t length);
+    static constexpr size_t kLongestName = 255;
+    static constexpr const char* kNameTooLong = "File name too long";
+    static bool nameTooLong(const std::string& path);
     std::string parentOf(const std::string& path) const;
 
     // Every call holds it: workers of a run of many cases share one twin.
@@ -143,6 +158,8 @@ private:
     std::map<std::string, std::string> links_;
     std::vector<Injection> injections_;
     std::vector<std::pair<std::string, CommandResult>> answers_;
+    int nextTemporaryId_ = 0;
+    int nextTemporarySerial_ = 0;
 };
 
 }  // namespace os

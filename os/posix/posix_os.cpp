@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include "os/exit_cleanup.h"
 #include "os/os.h"
 #include "os/posix/posix_os.h"
 
@@ -68,7 +70,10 @@ bool writeAll(int fd, std::string_view bytes) {
 
 class PosixFile : public WritableFile {
 public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+    explicit PosixFile(int fd) : fd_(fd) {
+        struct stat st {};
+        if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) lengthAtOpen_ = uint64_t(st.st_size);
+    }
     ~PosixFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -88,9 +93,18 @@ public:
         fd_ = -1;
         return r == 0 ? Status::success() : failure(errno);
     }
+    std::optional<uint64_t> lengthAtOpen() const override { return lengthAtOpen_; }
+    Status truncate(uint64_t length) override {
+        if (fd_ < 0) return failure(EBADF);
+        if (!lengthAtOpen_) return WritableFile::truncate(length);
+        while (ftruncate(fd_, off_t(length)) != 0)
+            if (errno != EINTR) return failure(errno);
+        return Status::success();
+    }
 
 private:
     int fd_;
+    std::optional<uint64_t> lengthAtOpen_;
 };
 
 // Ignores SIGPIPE while alive, so that a command that stops reading gives a
@@ -109,8 +123,41 @@ private:
     struct sigaction saved_ {};
 };
 
-[[noreturn]] void execInChild(const std::string& command, int in, int out) {
+// The signals that end the program: held back from the moment a command is
+// started until it is recorded, so that no command outlives a program that
+// a signal ended in between.
+class HoldStopSignals {
+public:
+    HoldStopSignals() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, s);
+        pthread_sigmask(SIG_BLOCK, &stops, &saved_);
+    }
+    ~HoldStopSignals() { release(); }
+    void release() {
+        if (held_) pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+        held_ = false;
+    }
+    const sigset_t& saved() const { return saved_; }
+
+private:
+    sigset_t saved_;
+    bool held_ = true;
+};
+
+// The command in a process group of its own: the time limit, and a signal
+// that ends the program, end it and everything it started. The program's
+// handlers are put back to the default before the held signals are let
+// through, so that they never run in the child (as exec would; what the
+// program ignores stays ignored).
+[[noreturn]] void execInChild(const std::string& command, int in, int out, const sigset_t& mask) {
     setpgid(0, 0);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction current {};
+        if (sigaction(s, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) signal(s, SIG_DFL);
+    }
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
@@ -159,6 +206,18 @@ bool exchange(int toChild, int fromChild, std::string_view input, std::string& o
     if (toChild >= 0) close(toChild);
     if (fromChild >= 0) close(fromChild);
     return SteadyClock::now() < deadline;
+}
+
+// A rename is durable once the folder that holds the new name is on disk.
+// The rename has happened whatever this gives: a file system that cannot
+// sync a folder has nothing more to make durable.
+void syncFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
 bool waitUntil(pid_t pid, int& status, SteadyClock::time_point deadline) {
@@ -278,7 +337,9 @@ public:
     }
 
     Status rename(const std::string& from, const std::string& to) override {
-        return std::rename(from.c_str(), to.c_str()) == 0 ? Status::success() : failure(errno);
+        if (std::rename(from.c_str(), to.c_str()) != 0) return failure(errno);
+        syncFolderOf(to);
+        return Status::success();
     }
 
     Status remove(const std::string& path) override {
@@ -290,6 +351,8 @@ public:
     }
 
     int processId() override { return int(getpid()); }
+    int noteTemporary(const std::string& path) override { return recordTemporaryFile(path); }
+    void forgetTemporary(int id) override { forgetTemporaryFile(id); }
 
     Status writeStandardOutput(std::string_view bytes) override {
         return writeAll(STDOUT_FILENO, bytes) ? Status::success() : failure(errno);
@@ -313,20 +376,33 @@ public:
             close(in[1]);
             return result;
         }
+        HoldStopSignals held;
         pid_t pid = fork();
         if (pid < 0) {
             result.error = std::strerror(errno);
             for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
             return result;
         }
-        if (pid == 0) execInChild(command, in[0], out[1]);
+        if (pid == 0) execInChild(command, in[0], out[1], held.saved());
         setpgid(pid, pid);
+        const int recorded = recordCommandGroup(pid);
+        held.release();
         close(in[0]);
         close(out[1]);
-        fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
+        result = runStarted(pid, in[1], out[0], input, timeoutSeconds);
+        forgetCommandGroup(recorded);
+        return result;
+    }
+
+    // The command `pid` started with its input and output pipes: fed,
+    // heard, waited for, and stopped when its time is up.
+    static CommandResult runStarted(pid_t pid, int toChild, int fromChild, std::string_view input,
+                                    int timeoutSeconds) {
+        CommandResult result;
+        fcntl(toChild, F_SETFL, fcntl(toChild, F_GETFL) | O_NONBLOCK);
         result.started = true;
         auto deadline = SteadyClock::now() + std::chrono::seconds(timeoutSeconds);
-        bool inTime = exchange(in[1], out[0], input, result.output, deadline);
+        bool inTime = exchange(toChild, fromChild, input, result.output, deadline);
         int status = 0;
         if (!inTime || !waitUntil(pid, status, deadline)) {
             result.timedOut = true;

@@ -8,6 +8,8 @@ std::string fileNameKey(std::string name) { return name; }
 
 const char* defaultPrinterFile() { return "LPT1.PRN"; }
 
+std::string manualPage(std::string_view program) { return std::string(program) + "(1)"; }
+
 // lp and lpstat are CUPS's, asked through a POSIX shell.
 bool printCommandIsDefault(Os& os, const Settings& settings) {
     if (!os.programOnPath("lp")) return false;

@@ -2,6 +2,7 @@
 //   os_test_child echo              copies standard input to standard output
 //   os_test_child print             writes "a\r\nb\n" through the OS interface, then "c\n" through printf
 //   os_test_child terminal          writes "terminal" or "not a terminal": what its standard error is
+//   os_test_child args WORD...      writes each word of its command line (programArguments) on a line
 //   os_test_child sleep S PIDFILE   writes its process id to PIDFILE, then sleeps S seconds
 //   os_test_child tree S PIDFILE    starts "sleep S PIDFILE" as its own child, then sleeps S seconds
 #include <windows.h>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "os/arguments.h"
 #include "os/win32/os_win32.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +35,11 @@ int main(int argc, char** argv) {
     if (what == "terminal") {
         os::Os& os = os::hostOs();
         os.writeStandardOutput(os.standardErrorIsTerminal() ? "terminal" : "not a terminal");
+        return 0;
+    }
+    if (what == "args") {
+        const std::vector<std::string> words = os::programArguments(argc, argv);
+        for (size_t i = 2; i < words.size(); ++i) os::hostOs().writeStandardOutput(words[i] + "\n");
         return 0;
     }
     if (argc < 4) return 2;

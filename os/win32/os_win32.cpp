@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "os/exit_cleanup.h"
+#include "os/win32/console_text.h"
 #include "os/win32/printer_win32.h"
+#include "os/win32/system_path.h"
 
 namespace os {
 
@@ -138,7 +141,10 @@ bool writeAllTo(HANDLE h, std::string_view bytes) {
 
 class Win32File : public WritableFile {
 public:
-    Win32File(HANDLE h, bool disk) : handle_(h), disk_(disk) {}
+    Win32File(HANDLE h, bool disk) : handle_(h), disk_(disk) {
+        LARGE_INTEGER size;
+        if (disk_ && GetFileSizeEx(h, &size)) lengthAtOpen_ = uint64_t(size.QuadPart);
+    }
     Status append(std::string_view bytes) override {
         if (!handle_.valid()) return Status::failure(Fault::Io, "The file is closed");
         return writeAllTo(handle_.get(), bytes) ? Status::success() : lastFailure();
@@ -153,10 +159,22 @@ public:
         if (!handle_.valid()) return Status::success();
         return CloseHandle(handle_.release()) ? Status::success() : lastFailure();
     }
+    std::optional<uint64_t> lengthAtOpen() const override { return lengthAtOpen_; }
+    // The end is set at `length` and the next bytes go there.
+    Status truncate(uint64_t length) override {
+        if (!handle_.valid()) return Status::failure(Fault::Io, "The file is closed");
+        if (!lengthAtOpen_) return WritableFile::truncate(length);
+        LARGE_INTEGER at;
+        at.QuadPart = LONGLONG(length);
+        if (!SetFilePointerEx(handle_.get(), at, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get()))
+            return lastFailure();
+        return Status::success();
+    }
 
 private:
     Handle handle_;
     bool disk_;
+    std::optional<uint64_t> lengthAtOpen_;
 };
 
 // The standard streams of this process, in binary mode for anything that
@@ -222,7 +240,7 @@ Status Win32Os::listDirectory(const std::string& dir, std::vector<DirectoryEntry
     entries.clear();
     const std::string base = dir.empty() ? "." : dir;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(widen(base + "\\*").c_str(), &data);
+    HANDLE find = FindFirstFileW(win32::systemPath(base + "\\*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return Status::success();  // an empty drive root
         return lastFailure();
@@ -244,8 +262,8 @@ Status Win32Os::listDirectory(const std::string& dir, std::vector<DirectoryEntry
 std::optional<std::string> Win32Os::fileIdentity(const std::string& path) {
     if (path.empty()) return std::nullopt;
     if (const std::string device = win32::deviceNameOf(path); !device.empty()) return "device:" + device;
-    Handle h(CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Handle h(CreateFileW(win32::systemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!h.valid() || !GetFileInformationByHandle(h.get(), &info)) return std::nullopt;
     return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
@@ -261,7 +279,7 @@ PathInfo Win32Os::pathInfo(const std::string& path) {
         info.writable = device == "NUL";
         return info;
     }
-    const std::wstring wide = widen(path);
+    const std::wstring wide = win32::systemPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return info;
     info.symbolicLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -288,7 +306,7 @@ PathInfo Win32Os::pathInfo(const std::string& path) {
 }
 
 std::string Win32Os::resolveLinks(const std::string& path) {
-    const std::wstring wide = widen(path);
+    const std::wstring wide = win32::systemPath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
     Handle h(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -310,8 +328,8 @@ Status Win32Os::readFile(const std::string& path, size_t limit, std::string& con
     if (isDeviceName(path)) return Status::failure(Fault::NotRegular, "not a regular file");
     const PathInfo info = pathInfo(path);
     if (info.kind == PathKind::Directory) return Status::failure(Fault::IsDirectory, "Is a directory");
-    Handle h(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(CreateFileW(win32::systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid()) return lastFailure();
     if (GetFileType(h.get()) != FILE_TYPE_DISK) return Status::failure(Fault::NotRegular, "not a regular file");
     LARGE_INTEGER size;
@@ -358,8 +376,13 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
             disposition = OPEN_EXISTING;
             break;
     }
-    if (mode != WriteMode::Existing && pathInfo(path).kind == PathKind::Directory)
+    const PathInfo info = pathInfo(path);
+    if (mode != WriteMode::Existing && info.kind == PathKind::Directory)
         return Status::failure(Fault::IsDirectory, "Is a directory");
+    // A read-only file is not opened for writing: Windows refuses it, and so
+    // must wine run as root, which would let the Unix side write it.
+    if (mode != WriteMode::CreateNew && info.kind == PathKind::Regular && !info.writable)
+        return Status::failure(Fault::PermissionDenied, win32::errorMessage(ERROR_ACCESS_DENIED));
     // A file written whole (a report) never goes to the console, a printer
     // port or a serial line that a DOS device name stands for; NUL takes it
     // as /dev/null does. A printout appended to LPT1 or PRN reaches the port.
@@ -371,7 +394,10 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
             return Status::failure(Fault::NotRegular, name + " is the name of a device, not of a file");
         }
     }
-    HANDLE h = CreateFileW(widen(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition, attributes, nullptr);
+    // A new file (a temporary) may be deleted while it is open: the console's
+    // control handler removes it so when the window is closed mid-write.
+    const DWORD share = FILE_SHARE_READ | (mode == WriteMode::CreateNew ? FILE_SHARE_DELETE : 0);
+    HANDLE h = CreateFileW(win32::systemPath(path).c_str(), access, share, nullptr, disposition, attributes, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastFailure();
     const bool disk = GetFileType(h) == FILE_TYPE_DISK;
     // No other writer shares the file (FILE_SHARE_READ only), so the end
@@ -386,33 +412,40 @@ Status Win32Os::openForWriting(const std::string& path, WriteMode mode, std::opt
 }
 
 Status Win32Os::rename(const std::string& from, const std::string& to) {
-    if (MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(win32::systemPath(from).c_str(), win32::systemPath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Status::success();
     return lastFailure();
 }
 
 Status Win32Os::remove(const std::string& path) {
-    return DeleteFileW(widen(path).c_str()) ? Status::success() : lastFailure();
+    return DeleteFileW(win32::systemPath(path).c_str()) ? Status::success() : lastFailure();
 }
 
 Status Win32Os::makeDirectory(const std::string& path) {
-    return CreateDirectoryW(widen(path).c_str(), nullptr) ? Status::success() : lastFailure();
+    return CreateDirectoryW(win32::systemPath(path).c_str(), nullptr) ? Status::success() : lastFailure();
 }
 
 int Win32Os::processId() { return int(GetCurrentProcessId()); }
+
+int Win32Os::noteTemporary(const std::string& path) { return recordTemporaryFile(path); }
+
+void Win32Os::forgetTemporary(int id) { forgetTemporaryFile(id); }
 
 Status Win32Os::writeStandardOutput(std::string_view bytes) {
     return writeAllTo(GetStdHandle(STD_OUTPUT_HANDLE), bytes) ? Status::success() : lastFailure();
 }
 
 Status Win32Os::writeStandardError(std::string_view bytes) {
-    return writeAllTo(GetStdHandle(STD_ERROR_HANDLE), bytes) ? Status::success() : lastFailure();
+    // Messages: on a console as characters, elsewhere the UTF-8 bytes.
+    const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    const bool written = win32::isConsole(h) ? win32::writeToConsole(h, bytes) : writeAllTo(h, bytes);
+    return written ? Status::success() : lastFailure();
 }
 
 bool Win32Os::standardErrorIsTerminal() {
     // A console handle; _isatty would also say yes for NUL and COM1 (any character device).
-    DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+    return win32::isConsole(GetStdHandle(STD_ERROR_HANDLE));
 }
 
 CommandResult Win32Os::runCommand(const std::string& command, std::string_view input, int timeoutSeconds) {

@@ -1,6 +1,7 @@
 // The OS interface (os/os.h) on Windows.
 //
-// UTF-8 paths become UTF-16 at this edge; every file is opened in binary
+// UTF-8 paths become UTF-16 at this edge (system_path.h: long paths and
+// "\\?\" paths as the system takes them); every file is opened in binary
 // with CreateFileW, and nothing is translated: a report's CR LF stays CR LF.
 // A replaced file is flushed with FlushFileBuffers and renamed over its
 // target with MoveFileExW (replace existing, write through). The file system
@@ -13,9 +14,10 @@
 // a report named CON must not land on the console, nor one named COM1 wait
 // for a serial line. Appending (a printout to LPT1 or PRN) reaches the
 // device. A command runs as `cmd.exe /d /s /c "command"` in a job object,
-// so that its time limit ends the whole tree it started. The standard
-// streams are written with WriteFile on their handles, bytes as given;
-// standard error is a terminal when it is a console.
+// so that its time limit ends the whole tree it started. Standard output is
+// written with WriteFile, bytes as given; standard error (the messages) so
+// too, but on a console as characters (console_text.h), and it is a terminal
+// when it is a console.
 #pragma once
 
 #include <string>
@@ -40,6 +42,8 @@ public:
     Status remove(const std::string& path) override;
     Status makeDirectory(const std::string& path) override;
     int processId() override;
+    int noteTemporary(const std::string& path) override;
+    void forgetTemporary(int id) override;
 
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;

@@ -2,6 +2,9 @@
 // files in a scratch folder, the helper program os_test_child for commands.
 #include "os/win32/os_win32.h"
 
+#include "os/exit_cleanup.h"
+#include "os/files.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -191,6 +194,33 @@ TEST_F(Win32OsTest, LetterCaseNamesOneFile) {
     EXPECT_EQ(read(at("5.veh")), "replaced");
 }
 
+// A path of 300 characters and more, as typed and with "\\?\" and "/" between
+// its folders as the program joins them: every file operation takes it.
+TEST_F(Win32OsTest, LongAndPrefixedPathsWorkForEveryFileOperation) {
+    const std::string folder = at(std::string(150, 'a')) + "\\" + std::string(150, 'b');
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + widen(at(std::string(150, 'a')))).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + widen(folder)).c_str(), nullptr));
+    for (const std::string& base : {folder, "\\\\?\\" + folder}) {
+        SCOPED_TRACE(base.substr(0, 8));
+        const std::string report = base + "/Br\xC3\xBC" "cke.RPT", temporary = base + "/.Br\xC3\xBC" "cke.RPT.1-0.tmp";
+        ASSERT_GT(report.size(), 300u);
+        ASSERT_TRUE(write(temporary, WriteMode::CreateNew, kTricky).ok());
+        ASSERT_TRUE(os.rename(temporary, report).ok());
+        EXPECT_EQ(read(report), kTricky);
+        EXPECT_EQ(os.pathInfo(report).kind, PathKind::Regular);
+        EXPECT_EQ(os.pathInfo(base).kind, PathKind::Directory);
+        EXPECT_TRUE(os.fileIdentity(report).has_value());
+        std::vector<DirectoryEntry> entries;
+        ASSERT_TRUE(os.listDirectory(base, entries).ok());
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].name, "Br\xC3\xBC" "cke.RPT");
+        EXPECT_TRUE(os.remove(report).ok());
+        EXPECT_EQ(os.pathInfo(report).kind, PathKind::Missing);
+    }
+    RemoveDirectoryW((L"\\\\?\\" + widen(folder)).c_str());
+    RemoveDirectoryW((L"\\\\?\\" + widen(at(std::string(150, 'a')))).c_str());
+}
+
 TEST_F(Win32OsTest, ListingShowsKindsAndTheHiddenAndSystemAttributes) {
     ASSERT_TRUE(write(at("PLAIN.EXE"), WriteMode::CreateNew, "").ok());
     ASSERT_TRUE(write(at("HIDDEN.EXE"), WriteMode::CreateNew, "").ok());
@@ -271,6 +301,22 @@ TEST_F(Win32OsTest, StandardOutputIsBytesAlsoThroughTheRuntime) {
     EXPECT_EQ(r.output, "a\r\nb\nc\n") << "no CR added before LF";
 }
 
+// The words reach the program as typed, whatever the ANSI code page lacks:
+// cmd.exe passes the wide command line on, and the program takes that one.
+TEST_F(Win32OsTest, CommandLineWordsArriveAsUtf8) {
+    const std::string words[] = {"Br\xC3\xBC" "cke.json", "\xD0\x9C\xD0\xBE\xD1\x81\xD1\x82.json", "out\xC3\xA9 dir",
+                                 "\xE6\xA9\x8B.rpt", "/2"};
+    std::string line = "\"" + childProgram() + "\" args";
+    std::string expected;
+    for (const std::string& w : words) {
+        line += " \"" + w + "\"";
+        expected += w + "\n";
+    }
+    const CommandResult r = os.runCommand(line, "", 30);
+    EXPECT_EQ(r.exitStatus, 0) << r.error;
+    EXPECT_EQ(r.output, expected);
+}
+
 TEST_F(Win32OsTest, StandardErrorIsATerminalOnlyOnAConsole) {
     EXPECT_EQ(os.runCommand("\"" + childProgram() + "\" terminal", "", 30).output, "not a terminal") << "a pipe";
     EXPECT_EQ(os.runCommand("\"" + childProgram() + "\" terminal 2>NUL", "", 30).output, "not a terminal")
@@ -337,6 +383,28 @@ TEST_F(Win32OsTest, ClocksAgreeWithTheRuntime) {
     EXPECT_NEAR(ours, theirs, 2.0);
     EXPECT_GE(t.fraction, 0.0);
     EXPECT_LT(t.fraction, 1.0);
+}
+
+// Closing the console window while a report is replaced: the control
+// handler's cleanup removes the temporary that is still open for writing.
+// The writer here removes nothing itself, so what is gone, cleanup took.
+TEST_F(Win32OsTest, ATemporaryStillBeingWrittenIsRemovedOnTheWayOut) {
+    struct KeepingFiles : OsWrapper {
+        using OsWrapper::OsWrapper;
+        Status remove(const std::string&) override { return Status::success(); }
+    } keeping(os);
+    ASSERT_TRUE(write(at("OUT.RPT"), WriteMode::CreateNew, "old").ok());
+    {
+        ReplacingWriter report(keeping, at("OUT.RPT"));
+        ASSERT_TRUE(report.begin().ok());
+        ASSERT_TRUE(report.append("half of a new report").ok());
+        cleanUpOnExit();
+    }
+    std::vector<DirectoryEntry> entries;
+    ASSERT_TRUE(os.listDirectory(dir, entries).ok());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "OUT.RPT");
+    EXPECT_EQ(read(at("OUT.RPT")), "old");
 }
 
 TEST(HostOs, IsTheWin32One) { EXPECT_NE(dynamic_cast<Win32Os*>(&hostOs()), nullptr); }

@@ -13,6 +13,8 @@ std::string fileNameKey(std::string name) {
 
 const char* defaultPrinterFile() { return "BEAMROLL.PRN"; }
 
+std::string manualPage(std::string_view program) { return "MAN\\" + fileNameKey(std::string(program)) + ".TXT"; }
+
 bool printCommandIsDefault(Os&, const Settings&) { return false; }
 
 }  // namespace os

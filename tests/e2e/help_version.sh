@@ -8,7 +8,7 @@ beamroll="$BUILD_DIR/app/beamroll"
 for word in --help -h /?; do
     out=$("$beamroll" "$word" </dev/null 2>"$E2E_DIR/err") || fail "$word: exit status $?"
     [ "$(head -n 1 <<<"$out")" = "usage: beamroll [SWITCH]" ] || fail "$word: $out"
-    for item in "start switch" BEAMROLL_ADAPTER BEAMROLL_PRINTER "current directory" "man beamroll"; do
+    for item in "start switch" BEAMROLL_ADAPTER BEAMROLL_PRINTER "current directory" "beamroll(1)"; do
         grep -qF "$item" <<<"$out" || fail "$word: the help does not name $item"
     done
     [ ! -s "$E2E_DIR/err" ] || fail "$word: standard error: $(cat "$E2E_DIR/err")"

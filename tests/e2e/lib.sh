@@ -119,5 +119,18 @@ to_menu() {
     wait_settled "Option?"
 }
 
+# From the vehicle menu: HS 20-44 on one 40 ft span, the report file
+# CASE1.OUT (field 31, thirty Tabs on from span 1's length), and Esc; the
+# analysis then runs. The editor takes keys one at a time.
+type_case1() {
+    local key
+    keys a
+    sleep 0.5
+    for key in 4 0 $(printf 'Tab %.0s' $(seq 1 30)) C A S E 1 . O U T C-End Escape; do
+        keys "$key"
+        sleep 0.15
+    done
+}
+
 # The program's path in the build tree.
 BEAMROLL="$BUILD_DIR/app/beamroll"

@@ -6,18 +6,10 @@
 source "$(dirname "$0")/lib.sh"
 
 work=$E2E_DIR
-keys_slowly() { keys "$@"; sleep 0.15; }
 
 start_program "env BEAMROLL_PRINTER='$work/printed.prn' $BEAMROLL"
 to_menu
-keys a
-
-# Field 1: span 1 length; Tab 30 times to field 31, the report file name.
-sleep 0.5
-keys_slowly 4 0
-for _ in $(seq 1 30); do keys_slowly Tab; done
-keys_slowly C A S E 1 . O U T C-End
-keys_slowly Escape
+type_case1
 
 wait_settled "Do you want output to be printed now? Y/N" 20
 [ -s "$work/CASE1.OUT" ] || fail "no report file CASE1.OUT"

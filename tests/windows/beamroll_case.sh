@@ -2,7 +2,8 @@
 # progress display, the report file (byte for byte the report
 # BEAMROLL-BATCH.EXE writes for the same case, but for the date, time and
 # minutes), the summary, the printed copy to the file BEAMROLL_PRINTER names
-# (a folder given with "\") and, unset, to BEAMROLL.PRN here when wine has
+# (a folder given with "\", a name with ü and a blank, which the message
+# after printing shows as typed) and, unset, to BEAMROLL.PRN here when wine has
 # no default printer; a device name as the report's name is refused with
 # the report's message (NUL writes none); the diagrams as braille symbols
 # with their labels as letters (no display: no window can open), the help
@@ -41,13 +42,9 @@ type_case() {
 }
 
 # The pane's programs take the settings of this script's environment.
-export BEAMROLL_PRINTER='copies\printed.prn'
+export BEAMROLL_PRINTER='copies\Brücke kopie.prn'
 start_wine "$EXE"
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 
 # ---- case 1: the report, the progress display, the printed copy
 type_case CASE1.OUT
@@ -57,13 +54,13 @@ screen_has "Pass 2 started at" || fail "no second pass on the progress display"
 screen_has "Summary Analysis by BEAMROLL  v2.60" || fail "no summary"
 screen_text | grep -qE '^ +2 +616\.3 ' && fail "span 2 of a plain HS 20 case: this case has EI 1.5 and a dead load"
 [ -s CASE1.OUT ] || fail "no report file CASE1.OUT"
-[ ! -e copies/printed.prn ] || fail "printed before the answer"
+[ ! -e "copies/Brücke kopie.prn" ] || fail "printed before the answer"
 press x           # only Y and N answer
-[ ! -e copies/printed.prn ] || fail "x printed"
+[ ! -e "copies/Brücke kopie.prn" ] || fail "x printed"
 keys y
 wait_for "Do you want screen graphics? Y/N" 20
-wait_settled "The printed copy went to copies\\printed.prn."
-cmp copies/printed.prn CASE1.OUT || fail "the printed copy differs from the report file"
+wait_settled "The printed copy went to copies\\Brücke kopie.prn."
+cmp "copies/Brücke kopie.prn" CASE1.OUT || fail "the printed copy differs from the report file"
 head -c 60 CASE1.OUT | od -c | grep -q '\\r  \\n' || fail "report lines do not end CR LF"
 
 # The same case through BEAMROLL-BATCH.EXE: the same report.
@@ -112,7 +109,7 @@ wait_settled "Report file CON was not written: CON is the name of a device, not 
 screen_has "Summary Analysis by BEAMROLL" || fail "no summary after the refused report"
 keys y
 wait_settled "Do you want screen graphics? Y/N" 20
-[ "$(stat -c %s copies/printed.prn)" -eq $((2 * $(stat -c %s CASE1.OUT))) ] || fail "the second copy was not appended"
+[ "$(stat -c %s "copies/Brücke kopie.prn")" -eq $((2 * $(stat -c %s CASE1.OUT))) ] || fail "the second copy was not appended"
 keys n
 wait_settled "Option?"
 keys x
@@ -126,11 +123,7 @@ ls | grep -qix con && fail "a file CON was made"
 unset BEAMROLL_PRINTER
 WINE_ENV="LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8"
 start_wine "$EXE" /2
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 type_case NUL
 wait_settled "Do you want output to be printed now? Y/N" 30
 screen_has "Working   without math coprocessing chip!" || fail "/2 did not reach the program"

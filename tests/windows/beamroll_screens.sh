@@ -4,8 +4,9 @@
 # Shift-Tab and Up to the previous one, Left, Right, Home, End, Ins, Del,
 # Backspace, Ctrl-End, F1 and its help box, Esc closing it), and F10 with
 # the end screen; then the console is the user's again, the end screen left
-# in it above the shell's line. Wine takes Home and End from a terminal only
-# as ESC[H and ESC[F (not tmux's ESC[1~ and ESC[4~).
+# in it above the shell's line, and the window's title, "BEAMROLL" while the
+# program runs, is the user's again. Wine takes Home and End from a terminal
+# only as ESC[H and ESC[F (not tmux's ESC[1~ and ESC[4~).
 source "$SOURCE_DIR/tests/windows/lib.sh"
 EXE="$BUILD_DIR/app/BEAMROLL.EXE"
 [ -f "$EXE" ] || fail "$EXE not built"
@@ -17,9 +18,13 @@ expect_cursor() {
     [ "$at" = "$(($2 - 1)),$(($1 - 1))" ] || fail "cursor at $at (0-based x,y), expected row $1, column $2"
 }
 
+# The console window's title, as wine sets the terminal's (tmux's pane title).
+window_title() { tmux -L "$E2E_SOCKET" display-message -p -t 0 '#{pane_title}'; }
+
 start_wine "$EXE"
 # ---- the notice and the about screen
 wait_settled "Press ENTER key to continue ..." 30
+[ "$(window_title)" = BEAMROLL ] || fail "the window's title is [$(window_title)], not BEAMROLL"
 expect_row 1 "            ╔════════════════════════════════════════════════════╗"
 expect_row 2 "            ║                                        ▄▄▄▄▄_█▄    ║"
 expect_row 9 "            ║                   Version 2.60                     ║"
@@ -109,4 +114,5 @@ expect_row "$((top + 1))" " BEAMROLL   v2.60 is done"
 screen_text | grep -qF "Input to calculate MOVING" && fail "the program's screen buffer is still shown"
 row=$(screen_text | grep -n '\[exited 0\]' | cut -d: -f1)
 [ "$row" -gt "$((top + 1))" ] || fail "the shell's line is not below the end screen"
+[ "$(window_title)" != BEAMROLL ] || fail "the window's title is still BEAMROLL after the end"
 echo "ok: title screens, menu, form editing, F10"

@@ -140,11 +140,7 @@ echo "[exited \$?]"
 sleep 30
 RUN
 start_program "bash $E2E_DIR/run.sh"
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 keys a
 wait_settled "[F10] - ExitDOS" 20
 for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.15; done

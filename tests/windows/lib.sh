@@ -76,3 +76,13 @@ expect_line() {
         [ $i -lt $((limit * 20)) ] || fail "no line [$text]"
     done
 }
+
+# to_vehicle_menu: from the start of BEAMROLL.EXE through the notice and the
+# about screen (Enter on each) to the vehicle menu.
+to_vehicle_menu() {
+    wait_settled "Press ENTER key to continue ..." 30
+    keys Enter
+    wait_settled "calculates shear, moment, and"
+    keys Enter
+    wait_settled "Option?"
+}

@@ -2,17 +2,19 @@
 # in it works where it is unzipped, under wine: the four programs (their
 # stamps checked by the SUMGUARD.EXE inside; BEAMROLL.EXE through its
 # title screens to the end screen; BEAMROLL-BATCH.EXE on the example cases,
-# with a vehicle file of EXAMPLES\VEHICLES and the Guide's Factor.Imp;
-# MZSTAMP.EXE's --version), and every text has CR LF line ends. The manual
-# pages come from the Linux build (build/man/text, target man_text).
+# with a vehicle file of EXAMPLES\VEHICLES and the Guide's Factor.Imp, and
+# README.TXT's quick start; MZSTAMP.EXE's --version), the licence is in it,
+# and every text has CR LF line ends. The manual pages come from the Linux
+# build (build/man/text, target man_text), each after what holds on Windows.
+# The setup is installer.sh's.
 source "$SOURCE_DIR/tests/windows/lib.sh"
 zip="$E2E_DIR/BEAMROLL-win64.zip"
-"$SOURCE_DIR/scripts/package-windows" --no-build -o "$zip" 2>"$E2E_DIR/err.txt" ||
+"$SOURCE_DIR/scripts/package-windows" --no-build --no-setup -o "$zip" 2>"$E2E_DIR/err.txt" ||
     fail "package-windows: $(cat "$E2E_DIR/err.txt")"
 cd "$E2E_DIR"
 unzip -q "$zip"
 cd BEAMROLL
-for f in BEAMROLL.EXE BEAMROLL-BATCH.EXE SUMGUARD.EXE MZSTAMP.EXE BEAMROLL.DOC README.TXT \
+for f in BEAMROLL.EXE BEAMROLL-BATCH.EXE SUMGUARD.EXE MZSTAMP.EXE BEAMROLL.DOC README.TXT LICENSE.TXT \
          MAN/BEAMROLL.TXT MAN/BEAMROLL-BATCH.TXT MAN/SUMGUARD.TXT MAN/MZSTAMP.TXT \
          EXAMPLES/two_span_hs20.json EXAMPLES/lane_load_impact.json EXAMPLES/VEHICLES/design_tandem.veh \
          EXAMPLES/GUIDE/Factor.Imp EXAMPLES/GUIDE/case1.json; do
@@ -20,16 +22,35 @@ for f in BEAMROLL.EXE BEAMROLL-BATCH.EXE SUMGUARD.EXE MZSTAMP.EXE BEAMROLL.DOC R
 done
 [ "$(ls ./*.EXE | wc -l)" -eq 4 ] || fail "programs in the zip: $(ls ./*.EXE)"
 cmp -s BEAMROLL.DOC "$SOURCE_DIR/BEAMROLL.DOC" || fail "BEAMROLL.DOC differs"
-for f in README.TXT MAN/*.TXT; do
+# Every text, its last line too, ends with CR LF (and only one CR).
+texts=$(find . -type f ! -name '*.EXE')
+[ "$(printf '%s\n' "$texts" | wc -l)" -ge 20 ] || fail "texts in the zip: $texts"
+for f in $texts; do
     [ "$(grep -c $'\r$' "$f")" -eq "$(wc -l <"$f")" ] || fail "$f: a line without CR LF"
+    [ "$(tail -c 2 "$f" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$f: the last line has no CR LF"
     grep -q $'\r\r' "$f" && fail "$f: CR CR"
 done
+# The licence, with what the Windows programs carry within them.
+cmp -s <(tr -d '\r' <LICENSE.TXT | head -n "$(wc -l <"$SOURCE_DIR/LICENSE")") "$SOURCE_DIR/LICENSE" ||
+    fail "LICENSE.TXT does not begin with the licence"
+for part in "On Windows" winpthreads zlib "Zope Public" "GCC Runtime Library Exception" NSIS; do
+    grep -qF "$part" LICENSE.TXT || fail "LICENSE.TXT does not name $part"
+done
+# Each manual page: what holds on Windows, then the page as Linux renders it.
 for page in beamroll beamroll-batch sumguard mzstamp; do
     upper=$(printf '%s' "$page" | tr '[:lower:]' '[:upper:]')
-    cmp -s <(tr -d '\r' <"MAN/$upper.TXT") "$SOURCE_DIR/build/man/text/$page.1.txt" ||
-        fail "MAN/$upper.TXT is not the manual page $page as the Linux build renders it"
+    [ "$(head -1 "MAN/$upper.TXT")" = $'ON WINDOWS\r' ] || fail "MAN/$upper.TXT does not begin with what holds on Windows"
+    lines=$(wc -l <"$SOURCE_DIR/build/man/text/$page.1.txt")
+    cmp -s <(tr -d '\r' <"MAN/$upper.TXT" | tail -n "$lines") "$SOURCE_DIR/build/man/text/$page.1.txt" ||
+        fail "MAN/$upper.TXT does not end with the manual page $page as the Linux build renders it"
 done
+grep -qF "BEAMROLL.PRN" MAN/BEAMROLL.TXT || fail "MAN/BEAMROLL.TXT does not say where a printout goes on Windows"
 grep -q "MSVC\|Visual C++" README.TXT || fail "README.TXT does not say why MSVC cannot build it"
+for want in 'copy EXAMPLES\VEHICLES\design_tandem.veh 1.veh' 'BEAMROLL-BATCH EXAMPLES\two_span_hs20.json -o -' \
+            'setx BEAMROLL_PRINTER' BEAMROLL_THREADS 'Report names are ASCII' 'paste into one field at a' \
+            'vehicle file is missing ends the program'; do
+    grep -qF -- "$want" README.TXT || fail "README.TXT does not say [$want]"
+done
 
 # The stamps, checked by the SUMGUARD.EXE of the zip.
 out=$("$WINE_RUN" SUMGUARD.EXE) || fail "SUMGUARD.EXE in the zip: exit $?"
@@ -52,14 +73,19 @@ grep -q "25.0" tandem.rpt || fail "the tandem's axles are not in its report"
 cp ../BEAMROLL/EXAMPLES/GUIDE/Factor.Imp .
 "$WINE_RUN" ../BEAMROLL/BEAMROLL-BATCH.EXE ../BEAMROLL/EXAMPLES/GUIDE --out-dir . || fail "the Guide's cases"
 for c in case1 lane standing; do [ -s "$c.RPT" ] || fail "no report of the Guide's $c"; done
+# The Guide's files with CR LF give the reports the source's files give.
+mkdir ../lf && cp "$SOURCE_DIR"/examples/guide/* ../lf/
+(cd ../lf && "$WINE_RUN" ../BEAMROLL/BEAMROLL-BATCH.EXE . --out-dir .) || fail "the Guide's cases as in the source"
+for c in case1 lane standing; do cmp -s "$c.RPT" "../lf/$c.RPT" || fail "$c: CR LF in its files changed its report"; done
+# README.TXT's quick start, in a work folder with the examples.
+mkdir ../quick && cp -r ../BEAMROLL/EXAMPLES ../quick/
+(cd ../quick && "$WINE_RUN" cmd /c 'copy EXAMPLES\VEHICLES\design_tandem.veh 1.veh' >/dev/null &&
+    "$WINE_RUN" ../BEAMROLL/BEAMROLL-BATCH.EXE 'EXAMPLES\two_span_hs20.json' -o - >quick.rpt) || fail "the quick start"
+cmp -s ../quick/quick.rpt two.rpt || fail "the quick start's report is not the worked example's"
 
 # BEAMROLL.EXE from the zip: its screens, and out with x.
 start_wine ../BEAMROLL/BEAMROLL.EXE
-wait_settled "Press ENTER key to continue ..." 30
-keys Enter
-wait_settled "calculates shear, moment, and"
-keys Enter
-wait_settled "Option?"
+to_vehicle_menu
 keys x
 wait_for "[exited 0]" 20
 screen_has " BEAMROLL   v2.60 is done" || fail "no end screen"

@@ -1,0 +1,31 @@
+// The HL-93 design load's tables along the girder as CSV, for a calculation
+// package: one row per station, and one row per support. Each live-load
+// extreme comes with what governs it and where its vehicle stood; the
+// dead-load effects stand in columns of their own. Numbers as the design
+// load's report rounds them, the units in the header row, lines ending in
+// LF. Pure: the engine's result in, the file's text out.
+//
+// An extreme's columns, for max_moment (and min_moment, max_shear, ...):
+// max_moment_kipft, max_moment_by (truck, tandem, dual, truck25+lane; empty
+// where no live load gives that sign), max_moment_location (the front
+// axle's x in ft, with an L for a vehicle facing left, as the PC tables
+// write a location; empty for the lane load alone), max_moment_rear_spacing_ft
+// (the trucks') and max_moment_gap_ft (two trucks').
+#pragma once
+
+#include <string>
+
+#include "liveload/design_load.h"
+
+namespace batch {
+
+// x_ft, span, the six extremes of moment (kip-ft), shear (kip) and
+// deflection coefficient (kip-ft^3), dead_moment_kipft, dead_shear_kip. A
+// station on an interior support is one row, in the span on its left.
+std::string designStationCsv(const liveload::DesignLoadResult& r);
+
+// support (numbered 1 from the left end), x_ft, the max and min reaction
+// (kip) with their columns, dead_reaction_kip.
+std::string designReactionsCsv(const liveload::DesignLoadResult& r);
+
+}  // namespace batch
