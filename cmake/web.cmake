@@ -23,28 +23,9 @@ add_link_options(-fexceptions)
 add_link_options(-sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
 
 # ---- dependencies
-# GoogleTest from the sources Debian's googletest package ships, as for Windows.
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+# GoogleTest, stb and nlohmann-json from the build machine.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-foreach(t gtest gtest_main gmock gmock_main)
-  if(NOT TARGET GTest::${t})
-    add_library(GTest::${t} ALIAS ${t})
-  endif()
-endforeach()
-
-# Header-only libraries from the host's /usr/include, without putting
-# /usr/include itself (glibc's headers) on the include path.
-set(STB_INCLUDE_DIR /usr/include/stb)
-if(NOT EXISTS ${STB_INCLUDE_DIR}/stb_image_write.h)
-  message(FATAL_ERROR "stb_image_write.h not found: install libstb-dev")
-endif()
-set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
-file(MAKE_DIRECTORY ${host_headers})
-file(CREATE_LINK /usr/include/nlohmann ${host_headers}/nlohmann SYMBOLIC)
-add_library(nlohmann_json INTERFACE)
-target_include_directories(nlohmann_json SYSTEM INTERFACE ${host_headers})
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+include(${CMAKE_CURRENT_LIST_DIR}/source_dependencies.cmake)
 
 # No zlib is built for WebAssembly here: the console fonts are embedded
 # already decompressed (os/CMakeLists.txt), and the font reader's gzip path
@@ -58,6 +39,10 @@ set(ZLIB_INCLUDE_DIR ${CMAKE_CURRENT_LIST_DIR}/web/include CACHE PATH "" FORCE)
 set(ZLIB_LIBRARY beamroll_no_zlib CACHE STRING "" FORCE)
 
 # ---- tests under node
+# Calls of the Linux tests that emscripten lacks: they fail, and those tests skip.
+add_library(beamroll_web_system_calls STATIC ${CMAKE_CURRENT_LIST_DIR}/web/system_calls.cpp)
+link_libraries(beamroll_web_system_calls)
+
 # The unit tests that the browser build leaves out, by test program: what a
 # browser has not got, and node under emscripten cannot give them either.
 # Programs started by a test (beamroll-batch's own command-line tests, the

@@ -16,32 +16,12 @@ enable_language(RC)
 add_compile_options(-Wno-restrict)
 
 # ---- dependencies
-# GoogleTest from the sources Debian's googletest package ships (libgtest-dev
-# depends on it); Debian has no mingw build of it.
+# GoogleTest, stb and nlohmann-json from the build machine.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-foreach(t gtest gtest_main gmock gmock_main)
-  if(NOT TARGET GTest::${t})
-    add_library(GTest::${t} ALIAS ${t})
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/source_dependencies.cmake)
 
 # zlib linked in (libz-mingw-w64-dev), so the programs need no zlib1.dll.
 set(ZLIB_USE_STATIC_LIBS ON)
-
-# Header-only libraries from the host's /usr/include, without putting
-# /usr/include itself (glibc's headers) on the include path.
-set(STB_INCLUDE_DIR /usr/include/stb)
-if(NOT EXISTS ${STB_INCLUDE_DIR}/stb_image_write.h)
-  message(FATAL_ERROR "stb_image_write.h not found: install libstb-dev")
-endif()
-set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
-file(MAKE_DIRECTORY ${host_headers})
-file(CREATE_LINK /usr/include/nlohmann ${host_headers}/nlohmann SYMBOLIC)
-add_library(nlohmann_json INTERFACE)
-target_include_directories(nlohmann_json SYSTEM INTERFACE ${host_headers})
-add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 
 # ---- tests under wine
 # One wine prefix per ctest run, in a temporary folder: the first test makes

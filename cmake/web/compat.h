@@ -8,6 +8,9 @@
 // feraiseexcept sets none, which is what the hardware of a browser can tell.
 //
 // Its libc++ has no std::bit_cast; clang's builtin is the same operation.
+// Nor std::from_chars for floating point: given here for decimal text by
+// strtod (musl reads numbers in the C locale only), refusing what from_chars refuses and strtod takes
+// (leading blanks, a plus sign, hexadecimal).
 #pragma once
 
 #include <fenv.h>
@@ -28,6 +31,30 @@ template <class To, class From>
     requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
 constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif
+#if !defined(__cpp_lib_to_chars)
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+namespace std {
+inline from_chars_result from_chars(const char* first, const char* last, double& value,
+                                    chars_format = chars_format::general) {
+    const char* digits = first != last && *first == '-' ? first + 1 : first;
+    const bool refused = digits == last || *digits == '+' || *digits == ' ' || *digits == '\t' ||
+                         *digits == '\n' || *digits == '\r' || *digits == '\f' || *digits == '\v' ||
+                         (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'));
+    if (refused) return {first, errc::invalid_argument};
+    const string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = strtod(text.c_str(), &end);  // musl reads numbers in the C locale only
+    if (end == text.c_str()) return {first, errc::invalid_argument};
+    if (errno == ERANGE) return {first + (end - text.c_str()), errc::result_out_of_range};
+    value = parsed;
+    return {first + (end - text.c_str()), errc{}};
 }
 }  // namespace std
 #endif

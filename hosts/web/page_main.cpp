@@ -12,6 +12,7 @@
 #include "batch/command_line.h"
 #include "batch/fill_form.h"
 #include "hosts/console_host.h"
+#include "os/arguments.h"
 #include "os/clock.h"
 #include "os/os.h"
 #include "os/settings.h"
@@ -37,8 +38,8 @@ int runInteractive(os::Os& os, int argc, char** argv) {
     const std::unique_ptr<pc::Backend> screen = hosts::makeConsoleBackend(settings);
     os::SystemClock clock(os);
     pc::Fpu fpu;
-    pc::Pc pc(*screen, fpu, program::machineFacts(settings, program::commandLineOf(argc, argv)),
-              [&os] { return os.monotonicSeconds(); });
+    const std::string commandLine = program::commandLineOf(os::programArguments(argc, argv));
+    pc::Pc pc(*screen, fpu, program::machineFacts(settings, commandLine), [&os] { return os.monotonicSeconds(); });
     program::Program program(pc, os, settings, clock);
     app::runProgram(program);
     pc.present(true);

@@ -11,6 +11,9 @@ std::string fileNameKey(std::string name) { return name; }
 
 const char* defaultPrinterFile() { return "LPT1.PRN"; }
 
+// The manual pages are not in the page; the User's Guide is, beside it.
+std::string manualPage(std::string_view program) { return std::string(program) + "(1)"; }
+
 bool printCommandIsDefault(Os&, const Settings&) { return false; }
 
 }  // namespace os

@@ -211,6 +211,42 @@ test("a whole case with the coprocessor", { skip: process.env.WEB_EXTENDED !== "
      () => wholeCase(""));
 
 
+// The largest case typed in, its vehicle from a file uploaded through the
+// panel: the progress display is repainted as the analysis goes, at least
+// ten times a second, while the program computes in its worker.
+test("the progress display is live during a long analysis", async () => {
+  const s = await Screen.open(browser);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "beamroll-upload-"));
+  const vehicle = path.join(dir, "8.veh");
+  fs.writeFileSync(vehicle, '"SIXTEEN",16,0,6' + ",1,12".repeat(14) + ",1,6\r\n");
+  await (await s.page.$("#upload")).uploadFile(vehicle);
+  await s.page.waitForSelector('#files li[data-name="8.veh"]');
+  await s.toMenu();
+  await s.press("8");
+  await s.waitSettled("[F10] - ExitDOS");
+  for (let span = 1; span <= 10; span++) {
+    await s.type(span < 10 ? "63.5" : "62");
+    await s.press("Tab", "Tab", "Tab");
+  }
+  await s.page.evaluate(() => {
+    window.frames = [];
+    const copy = document.getElementById("screen-text");
+    new MutationObserver(() => {
+      const m = copy.textContent.match(/step +([0-9.]+) +at/g);
+      if (m) window.frames.push([performance.now(), m.join()]);
+    }).observe(copy, { childList: true, characterData: true, subtree: true });
+  });
+  await s.page.keyboard.press("Escape");
+  await s.waitSettled("Do you want output to be printed now? Y/N", 120000);
+  const frames = await s.page.evaluate(() => window.frames);
+  const distinct = new Set(frames.map((f) => f[1])).size;
+  const seconds = (frames[frames.length - 1][0] - frames[0][0]) / 1000;
+  assert.ok(distinct >= 3, "step lines shown: " + distinct);
+  if (seconds > 0.3) assert.ok(distinct / seconds >= 10, distinct + " step lines in " + seconds.toFixed(2) + " s");
+  await s.page.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+});
+
 test("F10 in the form ends the program", async () => {
   const s = await Screen.open(browser);
   await s.toMenu();
