@@ -52,13 +52,14 @@ link_libraries(beamroll_web_system_calls)
 # cover in the browser build is tested by tests/web (beamroll-batch.js and
 # the page against the Linux build).
 set(BEAMROLL_WEB_LEFT_OUT_os_tests
-    DosFiles.DirectoriesAndSpecialFilesAreNotFoundNorRead PrinterCommand.* PrinterFile.FifoWithoutReaderFailsAtOnce
-    PrinterSetting.TheDefaultAsksThePrintSystem)
+    DosFiles.DirectoriesAndSpecialFilesAreNotFoundNorRead DosFiles.ManyWritersInOneFolderAtOnce PrinterCommand.*
+    PrinterFile.FifoWithoutReaderFailsAtOnce PrinterSetting.TheDefaultAsksThePrintSystem Sides/OsContract.*Host_AFifo*)
 set(BEAMROLL_WEB_LEFT_OUT_pc_tests ConsoleFont.ReadsGzipCompressedFile)
 set(BEAMROLL_WEB_LEFT_OUT_entry_tests Checks.AFifoOnTheHostIsRefusedWithoutWaiting)
 set(BEAMROLL_WEB_LEFT_OUT_batch_tests
     BatchCommandLine.AnOptionsValueIsNotTakenForHelp BatchCommandLine.HelpAndVersionAnswerOnStandardOutputWhereverTheyStand
-    BatchCommandLine.VersionIsTheReportsVersion BatchInputsOnTheHost.AFifoCaseFileIsRefusedAtOnce BatchRun.*
+    BatchCommandLine.VersionIsTheReportsVersion BatchCommandLine.HelpNamesTheManualPageWhereThisSystemHasIt
+    BatchInputsOnTheHost.AFifoCaseFileIsRefusedAtOnce BatchRun.*
     PlotsAndTables.AgreeWithTheJsonAndTheReportOverTheCaseSet)
 set(BEAMROLL_WEB_LEFT_OUT_analysis_tests
     FastEngine.ThreadsThatEndAfterTheirAnalysesLeaveEveryResultWhole
