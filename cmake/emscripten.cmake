@@ -17,3 +17,7 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=${BEAMROLL_NODE_PATH})
 # Tests run under node through cmake/node-run, not with the toolchain's own
 # node command line (which asks for wasm threads, a flag node 20 refuses).
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/node-run CACHE FILEPATH "" FORCE)
+
+# The engine's extended path computes with the software form of the x87's
+# 80-bit type (emscripten's own long double is binary128, another format).
+set(BEAMROLL_EXTENDED software CACHE STRING "The extended type: the browser has no x87" FORCE)

@@ -251,6 +251,17 @@ test("the page stays live during a long analysis", async () => {
   let gap = 0;
   for (let i = 1; i < ticks.length; i++) gap = Math.max(gap, ticks[i] - ticks[i - 1]);
   assert.ok(gap < 100, "the page stood still for " + gap.toFixed(0) + " ms of " + seconds.toFixed(2) + " s");
+
+  // The printed copy as a download, when that is chosen: the report's bytes.
+  await s.page.click('input[name=print-to][value=file]');
+  await s.page.focus("#screen");
+  await s.press("y");
+  await s.waitSettled("Do you want screen graphics? Y/N");
+  const printed = await s.downloaded("LPT1.PRN");
+  assert.strictEqual(printed.length, Number(await s.page.$eval("#print-area", (e) => e.dataset.bytes)));
+  assert.ok(printed.toString("latin1").includes("Bridge Analysis by BEAMROLL"));
+  assert.ok(printed.includes(Buffer.from("\r\n\f")) || printed.includes(Buffer.from("\f")), "form feeds kept");
+  assert.ok(await s.page.evaluate(() => JSON.parse(localStorage.getItem("beamroll.settings")).printTo === "file"));
   await s.page.close();
   fs.rmSync(dir, { recursive: true, force: true });
 });
