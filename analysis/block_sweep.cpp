@@ -28,14 +28,14 @@ constexpr int kExtendedBlock = 32;
 // have at most 46 significant bits), which the coprocessor loads several
 // times faster than extended numbers; the others stay extended.
 struct ExtendedSweepTables {
-    double a[kStations];
-    double uniformShear[kStations];
-    double uniformMoment[kStations];
-    double leftMomentFactor[kStations];
-    double halfBehind[kStations];  // c * 0.5 for c stations behind an axle
-    long double uniformDeflection[kStations];
-    long double leftShearFactor[kStations];
-    long double cubeOver6[kStations];
+    ExtendedTableNumber a[kStations];
+    ExtendedTableNumber uniformShear[kStations];
+    ExtendedTableNumber uniformMoment[kStations];
+    ExtendedTableNumber leftMomentFactor[kStations];
+    ExtendedTableNumber halfBehind[kStations];  // c * 0.5 for c stations behind an axle
+    Extended uniformDeflection[kStations];
+    Extended leftShearFactor[kStations];
+    Extended cubeOver6[kStations];
 };
 
 // The float path's station terms (the reference's float tables), padded so
@@ -159,7 +159,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
                         const std::vector<int>& steps, int span, int lo, int hi, int rightSupport, float EIf,
                         bool facingLeft, bool stationary, StationEnvelope* e, int first,
                         std::atomic<uint8_t>* faults) {
-    using Real = long double;
+    using Real = Extended;
     const Real EI = EIf;
     const bool divide = !(EIf == 1.0f);
     for (const int k : steps) {
@@ -208,7 +208,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
 BlockSweeper::BlockSweeper(const bridge::BridgeData& bridge, ArithmeticPath path, FloatKernel kernel)
     : path_(path) {
     if (path == ArithmeticPath::Extended) {
-        auto reference = std::make_unique<StationTables<long double>>();
+        auto reference = std::make_unique<StationTables<Extended>>();
         fillTables(bridge, *reference);
         auto& t = *(extendedTables_ = std::make_unique<ExtendedSweepTables>());
         for (int j = 0; j < kStations; ++j) {

@@ -45,9 +45,9 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const Axles
             const float b = XR - x;
             axle.slope = p * (b * b * b) / (6 * L);
         } else {
-            const long double pl = p;
-            const long double b = static_cast<long double>(XR) - x;
-            t.extendedSlopes[index] = pl * (b * b * b) / (6 * static_cast<long double>(L));
+            const Extended pl = p;
+            const Extended b = static_cast<Extended>(XR) - x;
+            t.extendedSlopes[index] = pl * (b * b * b) / (6 * static_cast<Extended>(L));
         }
         ++slot;
     }

@@ -180,9 +180,9 @@ void sweepSpanFloat(const StationTables<float>& t, const SpanSetup& s, const InS
 
 // Coprocessor path: one station at a time, its working values held in
 // extended precision from the first term until they are stored.
-void sweepSpanExtended(const StationTables<long double>& t, const SpanSetup& s,
+void sweepSpanExtended(const StationTables<Extended>& t, const SpanSetup& s,
                        const InSpanAxles& inSpan, const SweepInput& in, Envelopes& env) {
-    using Real = long double;
+    using Real = Extended;
     Real p[kOnBridgeCapacity];
     Real slope[kOnBridgeCapacity];
     for (int q = 0; q < inSpan.count; ++q) {
@@ -221,7 +221,7 @@ void sweepSpanExtended(const StationTables<long double>& t, const SpanSetup& s,
 
 EnvelopeSweeper::EnvelopeSweeper(const bridge::BridgeData& bridge, ArithmeticPath path) : path_(path) {
     if (path == ArithmeticPath::Extended) {
-        extendedTables_ = std::make_unique<StationTables<long double>>();
+        extendedTables_ = std::make_unique<StationTables<Extended>>();
         fillTables(bridge, *extendedTables_);
     } else {
         floatTables_ = std::make_unique<StationTables<float>>();

@@ -5,8 +5,8 @@
 // Station j lies at x = j * 0.5 ft; it belongs to span i when
 // spanEnd(i-1) < x <= spanEnd(i), so the station on an interior support is
 // the last one of the span to its left. Station 0 is evaluated in pass 2
-// only. A station's working values are Real: float on the plain path, long
-// double on the coprocessor path. Deflection coefficients are deflection
+// only. A station's working values are Real: float on the plain path,
+// Extended (extended.h) on the coprocessor path. Deflection coefficients are deflection
 // times the EI of a span of relativeEI 1 (kip-ft^3), negative downward.
 #pragma once
 
@@ -15,12 +15,8 @@
 #include <limits>
 
 #include "analysis/envelopes.h"
+#include "analysis/extended.h"
 #include "bridge/bridgedata.h"
-
-// The coprocessor path computes in the x87 extended format (64 mantissa
-// bits). A compiler whose long double is a plain double (MSVC) cannot build it.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "long double must be the x87 80-bit type (GCC or Clang on x86-64, mingw-w64)");
 
 namespace analysis {
 

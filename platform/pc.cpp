@@ -1,8 +1,9 @@
 #include "platform/pc.h"
 
 #include <cctype>
-#include <cfenv>
 #include <string_view>
+
+#include "analysis/fp_flags.h"
 
 #include "platform/graphics_screen.h"
 #include "platform/os.h"
@@ -34,33 +35,11 @@ int16_t Fpu::detectCoprocessor() {
 
 void Fpu::resetCoprocessor() { clearStatus(); }
 
-int Fpu::coprocessorStatus() {
-    int status = 0;
-    if (std::fetestexcept(FE_INVALID)) status |= 1;
-#if defined(__x86_64__) || defined(__i386__)
-    // The x87 and SSE denormal-operand flags; <cfenv> does not name them.
-    unsigned short x87 = 0;
-    unsigned int mxcsr = 0;
-    __asm__ volatile("fnstsw %0" : "=m"(x87));
-    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    if ((x87 & 0x02) || (mxcsr & 0x02)) status |= 2;
-#endif
-    if (std::fetestexcept(FE_DIVBYZERO)) status |= 4;
-    if (std::fetestexcept(FE_OVERFLOW)) status |= 8;
-    if (std::fetestexcept(FE_UNDERFLOW)) status |= 16;
-    return status;
-}
+// The flags as the engine's arithmetic raised them: the x87 status word and
+// MXCSR on x86, the software extended type's own flags where it computes.
+int Fpu::coprocessorStatus() { return analysis::raisedFaultFlags(); }
 
-void Fpu::clearStatus() {
-    std::feclearexcept(FE_ALL_EXCEPT);
-#if defined(__x86_64__) || defined(__i386__)
-    __asm__ volatile("fnclex");
-    unsigned int mxcsr = 0;
-    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr &= ~0x3Fu;
-    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
-#endif
-}
+void Fpu::clearStatus() { analysis::clearFaultFlags(); }
 
 bool parseAdapter(const std::string& text, uint8_t& code) {
     static const struct { const char* name; uint8_t code; } names[] = {
