@@ -277,12 +277,12 @@ X::Order X::compare(X a, X b, bool signalling) {
     return (magnitude < 0) != aNegative ? Order::Less : Order::Greater;
 }
 
-X X::fromFloat(float f) {
+X X::fromFloatSlow(float f) {
     const uint32_t bits = std::bit_cast<uint32_t>(f);
     return widen((bits >> 16) & kSign, (bits >> 23) & 0xFF, bits & 0x7FFFFF, 24, 127, 254);
 }
 
-X X::fromDouble(double d) {
+X X::fromDoubleSlow(double d) {
     const uint64_t bits = std::bit_cast<uint64_t>(d);
     return widen(static_cast<unsigned>(bits >> 48) & kSign, static_cast<uint32_t>(bits >> 52) & 0x7FF,
                  bits & ((uint64_t{1} << 52) - 1), 53, 1023, 2046);
@@ -299,7 +299,7 @@ X X::fromInteger(long long i) {
     return -fromUnsigned(0ull - static_cast<unsigned long long>(i));
 }
 
-float X::toFloat(X x) {
+float X::toFloatSlow(X x) {
     const Parts p = partsOf(x);
     uint32_t bits = 0;
     switch (p.kind) {

@@ -28,7 +28,14 @@ constexpr unsigned kAll = 63;
 }  // namespace x87
 
 // The software type's six sticky flags of the calling thread.
-inline thread_local unsigned softExtendedFlags = 0;
+inline constinit thread_local unsigned softExtendedFlags = 0;
+
+// Raises flags on the calling thread. The precision flag is raised by
+// almost every operation: written only when it is not yet set, it costs a
+// load, where a write each time would chain every operation to the last.
+inline void raiseSoftExtendedFlags(unsigned flags) {
+    if ((softExtendedFlags & flags) != flags) softExtendedFlags |= flags;
+}
 
 // 64 x 64 -> 128-bit products and 128 / 64 divisions, with the compiler's
 // 128-bit integer where it has one.
@@ -150,11 +157,49 @@ public:
         return o == Order::Greater || o == Order::Equal;
     }
 
-    static SoftExtended fromFloat(float f);
-    static SoftExtended fromDouble(double d);
+    // Normal floats and doubles in, and values that store as normal floats
+    // out, inline; the rest in the .cpp.
+    static SoftExtended fromFloat(float f) {
+        const uint32_t bits = std::bit_cast<uint32_t>(f);
+        const uint32_t field = (bits >> 23) & 0xFF;
+        if (field - 1u < 254u) [[likely]]
+            return fromBits(static_cast<uint16_t>(((bits >> 16) & 0x8000u) | (field - 127 + kBias)),
+                            kIntegerBit | (static_cast<uint64_t>(bits & 0x7FFFFF) << 40));
+        return fromFloatSlow(f);
+    }
+    static SoftExtended fromDouble(double d) {
+        const uint64_t bits = std::bit_cast<uint64_t>(d);
+        const uint32_t field = static_cast<uint32_t>(bits >> 52) & 0x7FF;
+        if (field - 1u < 2046u) [[likely]]
+            return fromBits(static_cast<uint16_t>((static_cast<uint32_t>(bits >> 48) & 0x8000u) | (field - 1023 + kBias)),
+                            kIntegerBit | ((bits & ((uint64_t{1} << 52) - 1)) << 11));
+        return fromDoubleSlow(d);
+    }
+    static float toFloat(SoftExtended x) {
+        // Exponents whose rounded value is a normal float even after a carry.
+        const uint32_t field = (x.signExponent_ & kMaxExponent) - (kBias - 126);
+        if (field < 253u && (x.significand_ & kIntegerBit)) [[likely]] {
+            uint32_t kept = static_cast<uint32_t>(x.significand_ >> 40);
+            const uint64_t rest = x.significand_ << 24;
+            uint32_t biased = field + 1;
+            if (rest) {
+                raiseSoftExtendedFlags(x87::kPrecision);
+                constexpr uint64_t half = uint64_t{1} << 63;
+                if ((rest > half || (rest == half && (kept & 1))) && ++kept >> 24) {
+                    kept >>= 1;
+                    ++biased;
+                }
+            }
+            return std::bit_cast<float>((static_cast<uint32_t>(x.signExponent_ & 0x8000u) << 16) | (biased << 23) |
+                                        (kept & 0x7FFFFF));
+        }
+        return toFloatSlow(x);
+    }
+    static SoftExtended fromFloatSlow(float f);
+    static SoftExtended fromDoubleSlow(double d);
+    static float toFloatSlow(SoftExtended x);
     static SoftExtended fromInteger(long long i);
     static SoftExtended fromUnsigned(unsigned long long i);
-    static float toFloat(SoftExtended x);
     static double toDouble(SoftExtended x);
     static long long toInt64(SoftExtended x, int bits);
 
@@ -164,13 +209,13 @@ public:
     static SoftExtended roundAndPack(unsigned sign, int32_t exponent, uint64_t significand, uint64_t rest) {
         if (exponent >= 1 && exponent < static_cast<int32_t>(kMaxExponent)) [[likely]] {
             if (rest == 0) return fromBits(static_cast<uint16_t>(sign | exponent), significand);
-            softExtendedFlags |= x87::kPrecision;
+            raiseSoftExtendedFlags(x87::kPrecision);
             constexpr uint64_t half = uint64_t{1} << 63;
-            if (rest > half || (rest == half && (significand & 1))) {
-                if (++significand == 0) {
-                    significand = kIntegerBit;
-                    if (++exponent == static_cast<int32_t>(kMaxExponent)) return overflow(sign);
-                }
+            const uint64_t up = (rest > half) | ((rest == half) & significand);
+            significand += up & 1;
+            if (significand == 0) [[unlikely]] {
+                significand = kIntegerBit;
+                if (++exponent == static_cast<int32_t>(kMaxExponent)) return overflow(sign);
             }
             return fromBits(static_cast<uint16_t>(sign | exponent), significand);
         }
@@ -181,8 +226,14 @@ private:
     static bool isNormal(SoftExtended x) {
         return ((x.signExponent_ & kMaxExponent) - 1u) < kMaxExponent - 1u && (x.significand_ & kIntegerBit);
     }
+    // Both normal, tested with one branch.
+    static bool bothNormal(SoftExtended a, SoftExtended b) {
+        const bool ea = ((a.signExponent_ & kMaxExponent) - 1u) < kMaxExponent - 1u;
+        const bool eb = ((b.signExponent_ & kMaxExponent) - 1u) < kMaxExponent - 1u;
+        return ea & eb & static_cast<bool>((a.significand_ & b.significand_) >> 63);
+    }
     static SoftExtended add(SoftExtended a, SoftExtended b, bool subtract) {
-        if (isNormal(a) && isNormal(b)) [[likely]] {
+        if (bothNormal(a, b)) [[likely]] {
             const unsigned sb = (b.signExponent_ & 0x8000u) ^ (subtract ? 0x8000u : 0u);
             return addNormal(a.signExponent_ & 0x8000u, a.signExponent_ & kMaxExponent, a.significand_, sb,
                              b.signExponent_ & kMaxExponent, b.significand_);
@@ -206,15 +257,11 @@ private:
 // out of the format's range (denormals normalised below 1).
 inline SoftExtended multiplyNormal(unsigned sign, int32_t ea, uint64_t ma, int32_t eb, uint64_t mb) {
     const wide::U128 p = wide::multiply(ma, mb);  // in [2^126, 2^128)
-    int32_t e = ea + eb - SoftExtended::kBias;
-    uint64_t hi = p.hi, lo = p.lo;
-    if (hi & SoftExtended::kIntegerBit) {
-        e += 1;
-    } else {
-        hi = (hi << 1) | (lo >> 63);
-        lo <<= 1;
-    }
-    return SoftExtended::roundAndPack(sign, e, hi, lo);
+    // One place left unless the product reached 2^127 (about half the time: no branch).
+    const uint64_t top = p.hi >> 63, low = top ^ 1;
+    const uint64_t hi = (p.hi << low) | ((p.lo >> 63) & low);
+    const uint64_t lo = p.lo << low;
+    return SoftExtended::roundAndPack(sign, ea + eb - SoftExtended::kBias + static_cast<int32_t>(top), hi, lo);
 }
 
 inline SoftExtended divideNormal(unsigned sign, int32_t ea, uint64_t ma, int32_t eb, uint64_t mb) {
@@ -239,14 +286,14 @@ inline SoftExtended divideNormal(unsigned sign, int32_t ea, uint64_t ma, int32_t
 }
 
 inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (SoftExtended::isNormal(a) && SoftExtended::isNormal(b)) [[likely]]
+    if (SoftExtended::bothNormal(a, b)) [[likely]]
         return multiplyNormal((a.signExponent_ ^ b.signExponent_) & 0x8000u, a.signExponent_ & 0x7FFF,
                               a.significand_, b.signExponent_ & 0x7FFF, b.significand_);
     return SoftExtended::mulSpecial(a, b);
 }
 
 inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    if (SoftExtended::isNormal(a) && SoftExtended::isNormal(b)) [[likely]]
+    if (SoftExtended::bothNormal(a, b)) [[likely]]
         return divideNormal((a.signExponent_ ^ b.signExponent_) & 0x8000u, a.signExponent_ & 0x7FFF,
                             a.significand_, b.signExponent_ & 0x7FFF, b.significand_);
     return SoftExtended::divSpecial(a, b);
@@ -254,21 +301,25 @@ inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
 
 inline SoftExtended SoftExtended::addNormal(unsigned sa, int32_t ea, uint64_t ma, unsigned sb, int32_t eb,
                                             uint64_t mb) {
-    // Order by magnitude: a the larger.
-    if (eb > ea || (eb == ea && mb > ma)) {
-        std::swap(sa, sb);
-        std::swap(ea, eb);
-        std::swap(ma, mb);
-    }
+    // Order by magnitude, a the larger, without a branch: which one is larger
+    // is anybody's guess in a sum of terms of both signs.
+    const bool swap = eb > ea || (eb == ea && mb > ma);
+    const uint64_t mask = 0 - static_cast<uint64_t>(swap);
+    const uint64_t mx = (ma ^ mb) & mask;
+    ma ^= mx;
+    mb ^= mx;
+    const int32_t ex = (ea ^ eb) & static_cast<int32_t>(mask);
+    ea ^= ex;
+    eb ^= ex;
+    const unsigned sx = (sa ^ sb) & static_cast<unsigned>(mask);
+    sa ^= sx;
+    sb ^= sx;
     const int32_t d = ea - eb;
     // b aligned to a as (bhi:blo), the bits shifted out past 128 ORed into blo.
     uint64_t bhi, blo;
-    if (d == 0) {
-        bhi = mb;
-        blo = 0;
-    } else if (d < 64) {
+    if (d < 64) [[likely]] {
         bhi = mb >> d;
-        blo = mb << (64 - d);
+        blo = (mb << (63 - d)) << 1;
     } else if (d < 128) {
         bhi = 0;
         blo = (d == 64 ? mb : (mb >> (d - 64)) | ((mb << (128 - d)) != 0));
@@ -278,32 +329,24 @@ inline SoftExtended SoftExtended::addNormal(unsigned sa, int32_t ea, uint64_t ma
     }
     if (sa == sb) {
         uint64_t hi = ma + bhi;
-        uint64_t lo = blo;
-        int32_t e = ea;
-        if (hi < ma) {  // carry out: one place right
-            lo = (lo >> 1) | (lo & 1) | (hi << 63);
-            hi = (hi >> 1) | kIntegerBit;
-            e += 1;
-        }
-        return roundAndPack(sa, e, hi, lo);
+        // A carry out: one place right.
+        const uint64_t carry = hi < ma;
+        const uint64_t lo = (blo >> carry) | (blo & carry) | ((hi << 63) & (0 - carry));
+        hi = (hi >> carry) | (carry << 63);
+        return roundAndPack(sa, ea + static_cast<int32_t>(carry), hi, lo);
     }
     // a - b, exact in 128 bits up to the sticky bit; the result keeps a's sign.
     uint64_t lo = 0 - blo;
     uint64_t hi = ma - bhi - (blo != 0);
-    if (hi == 0 && lo == 0) return fromBits(0, 0);  // x - x is +0 when rounding to nearest
-    int32_t e = ea;
-    if (!(hi & kIntegerBit)) {
-        const int shift = hi ? std::countl_zero(hi) : 64 + std::countl_zero(lo);
-        if (shift >= 64) {
-            hi = lo << (shift - 64);
-            lo = 0;
-        } else {
-            hi = (hi << shift) | (shift ? lo >> (64 - shift) : 0);
-            lo <<= shift;
-        }
-        e -= shift;
+    if (hi == 0) [[unlikely]] {
+        if (lo == 0) return fromBits(0, 0);  // x - x is +0 when rounding to nearest
+        const int shift = std::countl_zero(lo);
+        return roundAndPack(sa, ea - 64 - shift, lo << shift, 0);
     }
-    return roundAndPack(sa, e, hi, lo);
+    const int shift = std::countl_zero(hi);
+    hi = (hi << shift) | ((lo >> 1) >> (63 - shift));
+    lo <<= shift;
+    return roundAndPack(sa, ea - shift, hi, lo);
 }
 
 }  // namespace analysis
