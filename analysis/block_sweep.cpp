@@ -170,6 +170,13 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
         const int count = load.axleCount;
         const Real ML = load.ML, V0 = load.V0;
         const float location = positions.vehicleLocation[k];
+        // The software type converts each axle's load once for the step
+        // rather than at every station: the same conversions when there are
+        // stations, so the same (sticky) flags, at a fraction of the cost.
+        Real loads[kAxleSlots];
+        if constexpr (kSoftwareExtended)
+            if (lo <= hi)
+                for (int q = 0; q < count; ++q) loads[q] = axle[q].p;
         for (int j = lo; j <= hi; ++j) {
             const Real a = t.a[j];
             Real V = V0 + t.uniformShear[j];
@@ -178,7 +185,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
             for (int q = 0; q < count; ++q) {
                 D = D - slope[q] * a;
                 const int behind = j - axle[q].station;
-                const Real p = axle[q].p;
+                const Real p = kSoftwareExtended ? loads[q] : Real(axle[q].p);
                 if (behind > 0) {
                     D = D + p * t.cubeOver6[behind];
                     V = V + p;

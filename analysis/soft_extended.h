@@ -182,13 +182,12 @@ public:
             uint32_t kept = static_cast<uint32_t>(x.significand_ >> 40);
             const uint64_t rest = x.significand_ << 24;
             uint32_t biased = field + 1;
-            if (rest) {
-                raiseSoftExtendedFlags(x87::kPrecision);
-                constexpr uint64_t half = uint64_t{1} << 63;
-                if ((rest > half || (rest == half && (kept & 1))) && ++kept >> 24) {
-                    kept >>= 1;
-                    ++biased;
-                }
+            if (!(softExtendedFlags & x87::kPrecision) && rest) softExtendedFlags |= x87::kPrecision;
+            constexpr uint64_t half = uint64_t{1} << 63;
+            kept += static_cast<uint32_t>((rest > half) | ((rest == half) & kept));
+            if (kept >> 24) [[unlikely]] {
+                kept >>= 1;
+                ++biased;
             }
             return std::bit_cast<float>((static_cast<uint32_t>(x.signExponent_ & 0x8000u) << 16) | (biased << 23) |
                                         (kept & 0x7FFFFF));
@@ -208,8 +207,9 @@ public:
     // others ORed into the last) into the format.
     static SoftExtended roundAndPack(unsigned sign, int32_t exponent, uint64_t significand, uint64_t rest) {
         if (exponent >= 1 && exponent < static_cast<int32_t>(kMaxExponent)) [[likely]] {
-            if (rest == 0) return fromBits(static_cast<uint16_t>(sign | exponent), significand);
-            raiseSoftExtendedFlags(x87::kPrecision);
+            // Whether the result is exact is hard to foresee, whether the
+            // precision flag is already set is not: that is tested first.
+            if (!(softExtendedFlags & x87::kPrecision) && rest) softExtendedFlags |= x87::kPrecision;
             constexpr uint64_t half = uint64_t{1} << 63;
             const uint64_t up = (rest > half) | ((rest == half) & significand);
             significand += up & 1;
