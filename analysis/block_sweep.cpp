@@ -2,8 +2,11 @@
 
 #include <cstring>
 
-// GCC 12's AVX-512 max and min start from an undefined vector that its
-// own warning then takes for an uninitialised one.
+// The x86 kernels use the instruction sets' max and min. GCC 12's AVX-512
+// max and min start from an undefined vector that its own warning then takes
+// for an uninitialised one.
+#if defined(__x86_64__) || defined(__i386__)
+#define BEAMROLL_X86_KERNELS 1
 #if defined(__clang__)
 #include <immintrin.h>
 #else
@@ -11,6 +14,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 #endif
 
 #include "analysis/fp_flags.h"
@@ -88,7 +92,9 @@ struct FloatBlock {
 // function of the AVX2 and AVX-512 copies carries its target (the file is
 // compiled with -ffp-contract=off, so nothing is fused into a multiply-add),
 // so that its vectors are built and computed with those instructions; which
-// copy runs is decided at run time by a CPU check.
+// copy runs is decided at run time by a CPU check. Elsewhere the baseline
+// kernel is the portable one: four lanes of the compiler's vector extension
+// (NEON on ARM64), its max and min written as selects.
 namespace {
 
 namespace sse2 {
@@ -98,6 +104,8 @@ namespace sse2 {
 void sweepFloatBlockSse2(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
     sse2::sweepFloatBlock<f32x4>(b, positions, stationary, env);
 }
+
+#ifdef BEAMROLL_X86_KERNELS
 
 // Every function from here to the matching end is compiled for AVX2
 // (clang does not know GCC's target pragma; it takes an attribute for them all).
@@ -140,6 +148,14 @@ void sweepFloatBlockAvx512(const FloatBlock& b, const PositionTable& positions, 
 #else
 #pragma GCC pop_options
 #endif
+#else
+void sweepFloatBlockAvx2(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
+    sweepFloatBlockSse2(b, positions, stationary, env);
+}
+void sweepFloatBlockAvx512(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
+    sweepFloatBlockSse2(b, positions, stationary, env);
+}
+#endif
 
 bool cpuHas(FloatKernel kernel) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -148,6 +164,7 @@ bool cpuHas(FloatKernel kernel) {
     if (kernel == FloatKernel::Avx2) return __builtin_cpu_supports("avx2");
     return kernel == FloatKernel::Sse2;
 #else
+    (void)kernel;  // the portable kernel only
     return false;
 #endif
 }
