@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/float_flags.h"
 #include "analysis/fp_flags.h"
 #include "analysis/lanes4.h"
 
@@ -169,6 +170,7 @@ void computePosition(const PositionContext& c, int k, PositionTable& t, OnBridge
         int slot = 0;
         for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, bySpan, spans, i, k, slot, t);
         ThreeMomentSolver::computeReactions(bridge, axles, spans);
+        deriveDenormalFlag(bridge, axles, spans);
     }
     t.supportMoment[k] = spans.supportMoment;
     t.reaction[k] = spans.reaction;

@@ -10,6 +10,7 @@
 // times the EI of a span of relativeEI 1 (kip-ft^3), negative downward.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -85,6 +86,29 @@ void fillTables(const bridge::BridgeData& bridge, StationTables<Real>& t) {
     }
 }
 
+// x86's compare instructions raise the denormal-operand flag for a denormal
+// operand; ARM's floating-point status has no such flag. There the float
+// comparisons of the coprocessor path derive it, compare by compare, into
+// the software extended type's flags (which are the fault report's there).
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool kDeriveDenormalFlag = false;
+#else
+constexpr bool kDeriveDenormalFlag = true;
+#endif
+
+inline bool isDenormal(float x) {
+    const uint32_t bits = std::bit_cast<uint32_t>(x);
+    return (bits & 0x7F800000u) == 0 && (bits & 0x007FFFFFu) != 0;
+}
+
+// a < b, a > b and the like on floats, as x86 flags them: the denormal flag
+// when either operand is denormal (derived where the processor cannot).
+inline void noteCompared(float a, float b) {
+    if constexpr (kDeriveDenormalFlag)
+        if (isDenormal(a) || isDenormal(b)) [[unlikely]]
+            raiseSoftExtendedFlags(x87::kDenormal);
+}
+
 // Station update of one station's envelope values: strict comparisons, so on
 // a tie the earlier load position keeps the entry; a stationary analysis
 // stores shear and deflection plainly. The values are compared as they are
@@ -96,10 +120,11 @@ struct StationEnvelope {
 };
 
 inline void updateStation(StationEnvelope& e, float V, float M, float D, float location, bool stationary) {
+    noteCompared(M, e.positive);
     if (M > e.positive) {
         e.positive = M;
         e.positiveLocation = location;
-    } else if (M < e.negative) {
+    } else if (noteCompared(M, e.negative), M < e.negative) {
         e.negative = M;
         e.negativeLocation = location;
     }
@@ -111,10 +136,12 @@ inline void updateStation(StationEnvelope& e, float V, float M, float D, float l
         return;
     }
     const float v = std::fabs(V);
+    noteCompared(v, e.shear);
     if (v > e.shear) {
         e.shear = v;
         e.shearLocation = location;
     }
+    noteCompared(D, e.deflection);
     if (D < e.deflection) {
         e.deflection = D;
         e.deflectionLocation = location;
