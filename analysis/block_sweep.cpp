@@ -29,8 +29,10 @@ constexpr int kExtendedBlock = 32;
 // The coprocessor path's station terms: the reference's extended tables,
 // those whose every value a double holds exactly kept as doubles (a, W a,
 // W a^2/2 and a^2/2 - a L/2 of a station on the grid and a float dead load
-// have at most 46 significant bits), which the coprocessor loads several
-// times faster than extended numbers; the others stay extended.
+// have at most 46 significant bits), which the x87 loads several times
+// faster than extended numbers; the others stay extended. The software
+// type keeps them all as its own numbers (ExtendedTableNumber), rounded
+// through double all the same.
 struct ExtendedSweepTables {
     ExtendedTableNumber a[kStations];
     ExtendedTableNumber uniformShear[kStations];

@@ -37,38 +37,24 @@ inline void raiseSoftExtendedFlags(unsigned flags) {
     if ((softExtendedFlags & flags) != flags) softExtendedFlags |= flags;
 }
 
-// 64 x 64 -> 128-bit products and 128 / 64 divisions, with the compiler's
-// 128-bit integer where it has one.
+// 64 x 64 -> 128-bit products and 128 / 64 divisions: the portable forms
+// (for a compiler without a 128-bit integer, such as MSVC) and, where the
+// compiler has one, the forms that use it; tests hold the two together.
 namespace wide {
 struct U128 {
     uint64_t hi, lo;
 };
 
-inline U128 multiply(uint64_t a, uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
-    return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
-#else
+inline U128 multiplyPortable(uint64_t a, uint64_t b) {
     const uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
     const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
     const uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
     return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFu)};
-#endif
 }
 
-// (hi:lo) / d with hi < d: the quotient and the remainder.
-inline uint64_t divide(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
-#if defined(__GNUC__) && defined(__x86_64__)
-    uint64_t q, r;
-    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d));
-    remainder = r;
-    return q;
-#elif defined(__SIZEOF_INT128__)
-    const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
-    remainder = static_cast<uint64_t>(n % d);
-    return static_cast<uint64_t>(n / d);
-#else
-    // Two digits of 32 bits, by the normalised long division of two words.
+// (hi:lo) / d with hi < d: the quotient and the remainder, by the
+// normalised long division of two 32-bit digits.
+inline uint64_t dividePortable(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
     const int s = std::countl_zero(d);
     d <<= s;
     const uint64_t un32 = s ? (hi << s) | (lo >> (64 - s)) : hi;
@@ -91,6 +77,29 @@ inline uint64_t divide(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder
     }
     remainder = ((un21 << 32) + un0 - q0 * d) >> s;
     return (q1 << 32) | q0;
+}
+
+inline U128 multiply(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    return {static_cast<uint64_t>(p >> 64), static_cast<uint64_t>(p)};
+#else
+    return multiplyPortable(a, b);
+#endif
+}
+
+inline uint64_t divide(uint64_t hi, uint64_t lo, uint64_t d, uint64_t& remainder) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    uint64_t q, r;
+    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(lo), "d"(hi), "rm"(d));
+    remainder = r;
+    return q;
+#elif defined(__SIZEOF_INT128__)
+    const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
+    remainder = static_cast<uint64_t>(n % d);
+    return static_cast<uint64_t>(n / d);
+#else
+    return dividePortable(hi, lo, d, remainder);
 #endif
 }
 }  // namespace wide

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "analysis/soft_extended_check.h"
 
@@ -106,25 +107,28 @@ TEST(SoftExtended, StoresToFloatAndDoubleRoundToNearestEvenWithTheirFlags) {
     softExtendedFlags = 0;
 }
 
-// The 128-bit helpers against plain arithmetic on values whose products fit.
-TEST(SoftExtendedWide, ProductsAndQuotients) {
-    const uint64_t values[] = {1, 3, 0xFFFFFFFFull, 0x100000000ull, 0xFFFFFFFFFFFFFFFFull, 0x8000000000000000ull,
-                               0x123456789ABCDEFull};
+// The portable 128-bit helpers (a compiler without a 128-bit integer) against
+// the ones in use here, on edge values and on random ones.
+TEST(SoftExtendedWide, PortableProductsAndQuotientsAreTheSame) {
+    std::vector<uint64_t> values = {1, 3, 0xFFFFFFFFull, 0x100000000ull, 0xFFFFFFFFFFFFFFFFull,
+                                    0x8000000000000000ull, 0x123456789ABCDEFull, 0x80000000FFFFFFFFull};
+    soft_check::OperandSource source(7);
+    for (int i = 0; i < 2000; ++i) values.push_back(source.next(Operation::FromInt64).low | 1);
     for (uint64_t a : values)
-        for (uint64_t b : values) {
-            const wide::U128 p = wide::multiply(a, b);
-#if defined(__SIZEOF_INT128__)
-            const unsigned __int128 q = static_cast<unsigned __int128>(a) * b;
-            EXPECT_EQ(p.hi, static_cast<uint64_t>(q >> 64));
-            EXPECT_EQ(p.lo, static_cast<uint64_t>(q));
-#endif
+        for (uint64_t b : {values[a % values.size()], uint64_t{a ^ 0x5555555555555555ull}, uint64_t{7}}) {
+            const wide::U128 p = wide::multiply(a, b), q = wide::multiplyPortable(a, b);
+            EXPECT_EQ(p.hi, q.hi) << a << " * " << b;
+            EXPECT_EQ(p.lo, q.lo) << a << " * " << b;
+            if (b == 0) continue;
+            const uint64_t hi = a % b;  // below the divisor, as the callers keep it
+            uint64_t r1 = 0, r2 = 0;
+            EXPECT_EQ(wide::divide(hi, a, b, r1), wide::dividePortable(hi, a, b, r2)) << hi << ":" << a << " / " << b;
+            EXPECT_EQ(r1, r2);
         }
     uint64_t r = 0;
-    EXPECT_EQ(wide::divide(0, 100, 7, r), 14u);
+    EXPECT_EQ(wide::dividePortable(0, 100, 7, r), 14u);
     EXPECT_EQ(r, 2u);
-    EXPECT_EQ(wide::divide(1, 0, 2, r), 0x8000000000000000ull);
-    EXPECT_EQ(r, 0u);
-    EXPECT_EQ(wide::divide(0x7FFFFFFFFFFFFFFFull, ~0ull, 0x8000000000000000ull, r), ~0ull);
+    EXPECT_EQ(wide::dividePortable(0x7FFFFFFFFFFFFFFFull, ~0ull, 0x8000000000000000ull, r), ~0ull);
     EXPECT_EQ(r, 0x7FFFFFFFFFFFFFFFull);
 }
 
