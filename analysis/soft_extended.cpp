@@ -193,16 +193,40 @@ X X::roundAndPackSlow(unsigned sign, int32_t exponent, uint64_t significand, uin
     return fromBits(static_cast<uint16_t>(sign | (hi >> 63)), hi);
 }
 
+namespace {
+
+// The operands of a product or quotient with one of them not normal.
+struct Factors {
+    Parts a, b;
+    unsigned sign;
+    bool aInf, bInf, aZero, bZero;
+};
+
+Factors factorsOf(X a, X b) {
+    const Parts pa = partsOf(a), pb = partsOf(b);
+    return {pa,
+            pb,
+            pa.sign ^ pb.sign,
+            pa.kind == Kind::Infinity,
+            pb.kind == Kind::Infinity,
+            pa.kind == Kind::Zero,
+            pb.kind == Kind::Zero};
+}
+
+X invalidOperation() {
+    raise(x87::kInvalid);
+    return defaultNaN();
+}
+
+}  // namespace
+
 X X::addSpecial(X a, X b, bool subtract) {
     Parts pa = partsOf(a), pb = partsOf(b);
     X result;
     if (eitherInvalidOrNaN(a, pa, b, pb, result)) return result;  // a NaN keeps its sign
     if (subtract) pb.sign ^= kSign;
     if (pa.kind == Kind::Infinity || pb.kind == Kind::Infinity) {
-        if (pa.kind == Kind::Infinity && pb.kind == Kind::Infinity && pa.sign != pb.sign) {
-            raise(x87::kInvalid);
-            return defaultNaN();
-        }
+        if (pa.kind == Kind::Infinity && pb.kind == Kind::Infinity && pa.sign != pb.sign) return invalidOperation();
         raiseDenormal(pa, pb);
         return infinity(pa.kind == Kind::Infinity ? pa.sign : pb.sign);
     }
@@ -214,16 +238,13 @@ X X::addSpecial(X a, X b, bool subtract) {
 }
 
 X X::mulSpecial(X a, X b) {
-    const Parts pa = partsOf(a), pb = partsOf(b);
+    const Factors f = factorsOf(a, b);
+    const Parts &pa = f.a, &pb = f.b;
+    const unsigned sign = f.sign;
+    const bool aInf = f.aInf, bInf = f.bInf, aZero = f.aZero, bZero = f.bZero;
     X result;
     if (eitherInvalidOrNaN(a, pa, b, pb, result)) return result;
-    const unsigned sign = pa.sign ^ pb.sign;
-    const bool aInf = pa.kind == Kind::Infinity, bInf = pb.kind == Kind::Infinity;
-    const bool aZero = pa.kind == Kind::Zero, bZero = pb.kind == Kind::Zero;
-    if ((aInf && bZero) || (bInf && aZero)) {
-        raise(x87::kInvalid);
-        return defaultNaN();
-    }
+    if ((aInf && bZero) || (bInf && aZero)) return invalidOperation();
     raiseDenormal(pa, pb);
     if (aInf || bInf) return infinity(sign);
     if (aZero || bZero) return zero(sign);
@@ -231,16 +252,13 @@ X X::mulSpecial(X a, X b) {
 }
 
 X X::divSpecial(X a, X b) {
-    const Parts pa = partsOf(a), pb = partsOf(b);
+    const Factors f = factorsOf(a, b);
+    const Parts &pa = f.a, &pb = f.b;
+    const bool aInf = f.aInf, bInf = f.bInf, aZero = f.aZero, bZero = f.bZero;
     X result;
     if (eitherInvalidOrNaN(a, pa, b, pb, result)) return result;
-    const unsigned sign = pa.sign ^ pb.sign;
-    const bool aInf = pa.kind == Kind::Infinity, bInf = pb.kind == Kind::Infinity;
-    const bool aZero = pa.kind == Kind::Zero, bZero = pb.kind == Kind::Zero;
-    if ((aInf && bInf) || (aZero && bZero)) {
-        raise(x87::kInvalid);
-        return defaultNaN();
-    }
+    const unsigned sign = f.sign;
+    if ((aInf && bInf) || (aZero && bZero)) return invalidOperation();
     if (bZero) {
         if (!aInf) raise(x87::kDivideByZero);
         return infinity(sign);

@@ -117,40 +117,21 @@ Outcome hardware(Operation op, Bits a, Bits b) {
     volatile double d = doubleOf(a);
     volatile int32_t i32 = static_cast<int32_t>(a.low);
     volatile long long i64 = static_cast<long long>(a.low);
+    // Each result goes to memory before the status word is read.
+    const auto stored = [](long double v) {
+        volatile long double r = v;
+        return bitsOfHard(r);
+    };
     return runHardware([&]() -> Bits {
         switch (op) {
-            case Operation::Add: {
-                volatile long double r = x + y;
-                return bitsOfHard(r);
-            }
-            case Operation::Subtract: {
-                volatile long double r = x - y;
-                return bitsOfHard(r);
-            }
-            case Operation::Multiply: {
-                volatile long double r = x * y;
-                return bitsOfHard(r);
-            }
-            case Operation::Divide: {
-                volatile long double r = x / y;
-                return bitsOfHard(r);
-            }
-            case Operation::FromFloat: {
-                volatile long double r = f;
-                return bitsOfHard(r);
-            }
-            case Operation::FromDouble: {
-                volatile long double r = d;
-                return bitsOfHard(r);
-            }
-            case Operation::FromInt32: {
-                volatile long double r = i32;
-                return bitsOfHard(r);
-            }
-            case Operation::FromInt64: {
-                volatile long double r = i64;
-                return bitsOfHard(r);
-            }
+            case Operation::Add: return stored(x + y);
+            case Operation::Subtract: return stored(x - y);
+            case Operation::Multiply: return stored(x * y);
+            case Operation::Divide: return stored(x / y);
+            case Operation::FromFloat: return stored(f);
+            case Operation::FromDouble: return stored(d);
+            case Operation::FromInt32: return stored(i32);
+            case Operation::FromInt64: return stored(i64);
             case Operation::ToFloat: {
                 volatile float r = static_cast<float>(x);
                 return {0, std::bit_cast<uint32_t>(static_cast<float>(r))};

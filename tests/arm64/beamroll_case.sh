@@ -10,13 +10,7 @@
 emulator=${EMULATOR:-qemu-aarch64}
 start_program "$emulator $BEAMROLL"
 to_menu
-keys a
-wait_for "HS 20-44"
-sleep 0.3
-for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.05; done
-for _ in $(seq 7 31); do keys Tab; sleep 0.03; done
-for k in C A S E 2 . O U T C-End; do keys "$k"; sleep 0.05; done
-keys Escape
+type_two_span_case
 # The summary per span, below the progress screen of the coprocessor path.
 wait_settled "Do you want output to be printed now? Y/N" 60
 screen_has "Summary Analysis by BEAMROLL" || fail "no summary on the screen"
