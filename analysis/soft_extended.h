@@ -232,10 +232,7 @@ public:
     }
 
 private:
-    static bool isNormal(SoftExtended x) {
-        return ((x.signExponent_ & kMaxExponent) - 1u) < kMaxExponent - 1u && (x.significand_ & kIntegerBit);
-    }
-    // Both normal, tested with one branch.
+    // Both normal (exponent 1..32766, integer bit set), tested with one branch.
     static bool bothNormal(SoftExtended a, SoftExtended b) {
         const bool ea = ((a.signExponent_ & kMaxExponent) - 1u) < kMaxExponent - 1u;
         const bool eb = ((b.signExponent_ & kMaxExponent) - 1u) < kMaxExponent - 1u;

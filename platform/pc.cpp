@@ -23,8 +23,9 @@ bool sameText(const std::string& a, const char* b) {
 }
 }  // namespace
 
-// The host always has hardware floating point; on x86-64 its x87 unit is
-// what the program's extended path uses, so it reports the 80387.
+// The host always has hardware floating point, and the program's extended
+// path computes as the 80387 does (the x87 itself on x86, the software form
+// of it elsewhere), so it reports the 80387.
 int16_t Fpu::detectCoprocessor() {
 #if defined(__x86_64__) || defined(__i386__)
     return 387;
