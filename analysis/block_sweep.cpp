@@ -2,8 +2,11 @@
 
 #include <cstring>
 
-// GCC 12's AVX-512 max and min start from an undefined vector that its
-// own warning then takes for an uninitialised one.
+// The x86 kernels use the instruction sets' max and min. GCC 12's AVX-512
+// max and min start from an undefined vector that its own warning then takes
+// for an uninitialised one.
+#if defined(__x86_64__) || defined(__i386__)
+#define BEAMROLL_X86_KERNELS 1
 #if defined(__clang__)
 #include <immintrin.h>
 #else
@@ -11,6 +14,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#endif
 #endif
 
 #include "analysis/fp_flags.h"
@@ -25,17 +29,19 @@ constexpr int kExtendedBlock = 32;
 // The coprocessor path's station terms: the reference's extended tables,
 // those whose every value a double holds exactly kept as doubles (a, W a,
 // W a^2/2 and a^2/2 - a L/2 of a station on the grid and a float dead load
-// have at most 46 significant bits), which the coprocessor loads several
-// times faster than extended numbers; the others stay extended.
+// have at most 46 significant bits), which the x87 loads several times
+// faster than extended numbers; the others stay extended. The software
+// type keeps them all as its own numbers (ExtendedTableNumber), rounded
+// through double all the same.
 struct ExtendedSweepTables {
-    double a[kStations];
-    double uniformShear[kStations];
-    double uniformMoment[kStations];
-    double leftMomentFactor[kStations];
-    double halfBehind[kStations];  // c * 0.5 for c stations behind an axle
-    long double uniformDeflection[kStations];
-    long double leftShearFactor[kStations];
-    long double cubeOver6[kStations];
+    ExtendedTableNumber a[kStations];
+    ExtendedTableNumber uniformShear[kStations];
+    ExtendedTableNumber uniformMoment[kStations];
+    ExtendedTableNumber leftMomentFactor[kStations];
+    ExtendedTableNumber halfBehind[kStations];  // c * 0.5 for c stations behind an axle
+    Extended uniformDeflection[kStations];
+    Extended leftShearFactor[kStations];
+    Extended cubeOver6[kStations];
 };
 
 // The float path's station terms (the reference's float tables), padded so
@@ -88,7 +94,9 @@ struct FloatBlock {
 // function of the AVX2 and AVX-512 copies carries its target (the file is
 // compiled with -ffp-contract=off, so nothing is fused into a multiply-add),
 // so that its vectors are built and computed with those instructions; which
-// copy runs is decided at run time by a CPU check.
+// copy runs is decided at run time by a CPU check. Elsewhere the baseline
+// kernel is the portable one: four lanes of the compiler's vector extension
+// (NEON on ARM64), its max and min written as selects.
 namespace {
 
 namespace sse2 {
@@ -98,6 +106,8 @@ namespace sse2 {
 void sweepFloatBlockSse2(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
     sse2::sweepFloatBlock<f32x4>(b, positions, stationary, env);
 }
+
+#ifdef BEAMROLL_X86_KERNELS
 
 // Every function from here to the matching end is compiled for AVX2
 // (clang does not know GCC's target pragma; it takes an attribute for them all).
@@ -140,6 +150,14 @@ void sweepFloatBlockAvx512(const FloatBlock& b, const PositionTable& positions, 
 #else
 #pragma GCC pop_options
 #endif
+#else
+void sweepFloatBlockAvx2(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
+    sweepFloatBlockSse2(b, positions, stationary, env);
+}
+void sweepFloatBlockAvx512(const FloatBlock& b, const PositionTable& positions, bool stationary, Envelopes& env) {
+    sweepFloatBlockSse2(b, positions, stationary, env);
+}
+#endif
 
 bool cpuHas(FloatKernel kernel) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -148,6 +166,7 @@ bool cpuHas(FloatKernel kernel) {
     if (kernel == FloatKernel::Avx2) return __builtin_cpu_supports("avx2");
     return kernel == FloatKernel::Sse2;
 #else
+    (void)kernel;  // the portable kernel only
     return false;
 #endif
 }
@@ -159,7 +178,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
                         const std::vector<int>& steps, int span, int lo, int hi, int rightSupport, float EIf,
                         bool facingLeft, bool stationary, StationEnvelope* e, int first,
                         std::atomic<uint8_t>* faults) {
-    using Real = long double;
+    using Real = Extended;
     const Real EI = EIf;
     const bool divide = !(EIf == 1.0f);
     for (const int k : steps) {
@@ -170,6 +189,13 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
         const int count = load.axleCount;
         const Real ML = load.ML, V0 = load.V0;
         const float location = positions.vehicleLocation[k];
+        // The software type converts each axle's load once for the step
+        // rather than at every station: the same conversions when there are
+        // stations, so the same (sticky) flags, at a fraction of the cost.
+        Real loads[kAxleSlots];
+        if constexpr (kSoftwareExtended)
+            if (lo <= hi)
+                for (int q = 0; q < count; ++q) loads[q] = axle[q].p;
         for (int j = lo; j <= hi; ++j) {
             const Real a = t.a[j];
             Real V = V0 + t.uniformShear[j];
@@ -178,7 +204,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
             for (int q = 0; q < count; ++q) {
                 D = D - slope[q] * a;
                 const int behind = j - axle[q].station;
-                const Real p = axle[q].p;
+                const Real p = kSoftwareExtended ? loads[q] : Real(axle[q].p);
                 if (behind > 0) {
                     D = D + p * t.cubeOver6[behind];
                     V = V + p;
@@ -208,7 +234,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
 BlockSweeper::BlockSweeper(const bridge::BridgeData& bridge, ArithmeticPath path, FloatKernel kernel)
     : path_(path) {
     if (path == ArithmeticPath::Extended) {
-        auto reference = std::make_unique<StationTables<long double>>();
+        auto reference = std::make_unique<StationTables<Extended>>();
         fillTables(bridge, *reference);
         auto& t = *(extendedTables_ = std::make_unique<ExtendedSweepTables>());
         for (int j = 0; j < kStations; ++j) {
