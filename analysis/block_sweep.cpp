@@ -29,17 +29,19 @@ constexpr int kExtendedBlock = 32;
 // The coprocessor path's station terms: the reference's extended tables,
 // those whose every value a double holds exactly kept as doubles (a, W a,
 // W a^2/2 and a^2/2 - a L/2 of a station on the grid and a float dead load
-// have at most 46 significant bits), which the coprocessor loads several
-// times faster than extended numbers; the others stay extended.
+// have at most 46 significant bits), which the x87 loads several times
+// faster than extended numbers; the others stay extended. The software
+// type keeps them all as its own numbers (ExtendedTableNumber), rounded
+// through double all the same.
 struct ExtendedSweepTables {
-    double a[kStations];
-    double uniformShear[kStations];
-    double uniformMoment[kStations];
-    double leftMomentFactor[kStations];
-    double halfBehind[kStations];  // c * 0.5 for c stations behind an axle
-    long double uniformDeflection[kStations];
-    long double leftShearFactor[kStations];
-    long double cubeOver6[kStations];
+    ExtendedTableNumber a[kStations];
+    ExtendedTableNumber uniformShear[kStations];
+    ExtendedTableNumber uniformMoment[kStations];
+    ExtendedTableNumber leftMomentFactor[kStations];
+    ExtendedTableNumber halfBehind[kStations];  // c * 0.5 for c stations behind an axle
+    Extended uniformDeflection[kStations];
+    Extended leftShearFactor[kStations];
+    Extended cubeOver6[kStations];
 };
 
 // The float path's station terms (the reference's float tables), padded so
@@ -176,7 +178,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
                         const std::vector<int>& steps, int span, int lo, int hi, int rightSupport, float EIf,
                         bool facingLeft, bool stationary, StationEnvelope* e, int first,
                         std::atomic<uint8_t>* faults) {
-    using Real = long double;
+    using Real = Extended;
     const Real EI = EIf;
     const bool divide = !(EIf == 1.0f);
     for (const int k : steps) {
@@ -187,6 +189,13 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
         const int count = load.axleCount;
         const Real ML = load.ML, V0 = load.V0;
         const float location = positions.vehicleLocation[k];
+        // The software type converts each axle's load once for the step
+        // rather than at every station: the same conversions when there are
+        // stations, so the same (sticky) flags, at a fraction of the cost.
+        Real loads[kAxleSlots];
+        if constexpr (kSoftwareExtended)
+            if (lo <= hi)
+                for (int q = 0; q < count; ++q) loads[q] = axle[q].p;
         for (int j = lo; j <= hi; ++j) {
             const Real a = t.a[j];
             Real V = V0 + t.uniformShear[j];
@@ -195,7 +204,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
             for (int q = 0; q < count; ++q) {
                 D = D - slope[q] * a;
                 const int behind = j - axle[q].station;
-                const Real p = axle[q].p;
+                const Real p = kSoftwareExtended ? loads[q] : Real(axle[q].p);
                 if (behind > 0) {
                     D = D + p * t.cubeOver6[behind];
                     V = V + p;
@@ -225,7 +234,7 @@ void sweepStepsExtended(const ExtendedSweepTables& t, const PositionTable& posit
 BlockSweeper::BlockSweeper(const bridge::BridgeData& bridge, ArithmeticPath path, FloatKernel kernel)
     : path_(path) {
     if (path == ArithmeticPath::Extended) {
-        auto reference = std::make_unique<StationTables<long double>>();
+        auto reference = std::make_unique<StationTables<Extended>>();
         fillTables(bridge, *reference);
         auto& t = *(extendedTables_ = std::make_unique<ExtendedSweepTables>());
         for (int j = 0; j < kStations; ++j) {

@@ -82,7 +82,7 @@ struct Evaluator {
     StationValues at(float location, int j) const {
         const Position pos = positionOf(location);
         const bridge::BridgeData& train = pos.pass == 1 ? facingRight : facingLeft;
-        return extended ? evaluate<long double>(train, grid, solver, pos.pass, pos.sweepPosition, j)
+        return extended ? evaluate<Extended>(train, grid, solver, pos.pass, pos.sweepPosition, j)
                         : evaluate<float>(train, grid, solver, pos.pass, pos.sweepPosition, j);
     }
     const bridge::BridgeData& facingRight;

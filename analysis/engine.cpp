@@ -42,8 +42,9 @@ PositionTable& positionWorkspace() {
 // Steps per task of the per-position work.
 constexpr int kStepsPerTask = 64;
 
-// An extended-precision station update costs about 12 float-path ones.
-constexpr long kExtendedUpdateCost = 12;
+// An extended-precision station update costs about 12 float-path ones on
+// the x87, about 8 times that with the software type.
+constexpr long kExtendedUpdateCost = kSoftwareExtended ? 96 : 12;
 
 int threadsFor(const EngineOptions& options, long work) {
     const int most = ThreadPool::maxThreads();

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "analysis/fp_flags.h"
 #include "analysis/test_bridges.h"
 
 namespace analysis {
@@ -326,11 +326,11 @@ TEST(Analyze, AnInfiniteStiffnessRatioRaisesTheFloatingPointFlags) {
     for (int16_t coprocessorType : {int16_t{0}, int16_t{387}}) {
         auto bridge = makeBridge({30, 40}, testing::kHS20);
         bridge.relativeEI[1] = 1e-38f;  // 30 / 1e-38 overflows
-        std::feclearexcept(FE_ALL_EXCEPT);
+        clearFaultFlags();
         Session s;
         ASSERT_EQ(s.run(bridge, coprocessorType), AnalysisOutcome::Completed);
-        EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID)) << coprocessorType;
-        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_TRUE(raisedFaultFlags() & (kFaultOverflow | kFaultDivideByZero | kFaultInvalid)) << coprocessorType;
+        clearFaultFlags();
     }
 }
 
@@ -354,12 +354,12 @@ TEST(Analyze, AnOrdinaryBridgeRaisesNoFloatingPointFlag) {
         for (int16_t coprocessorType : {int16_t{0}, int16_t{387}}) {
             auto bridge = makeBridge(c.spans, c.axles, 1 + c.laneLoad);
             bridge.laneLoad = c.laneLoad;
-            std::feclearexcept(FE_ALL_EXCEPT);
+            clearFaultFlags();
             Session s;
             ASSERT_EQ(s.run(bridge, coprocessorType), AnalysisOutcome::Completed);
-            EXPECT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW))
-                << "spans " << c.spans.size() << ", first " << c.spans[0] << ", coprocessor " << coprocessorType
-                << ", flags " << std::fetestexcept(FE_ALL_EXCEPT);
+            // The five flags of the fault report, wherever the arithmetic keeps them.
+            EXPECT_EQ(raisedFaultFlags(), 0) << "spans " << c.spans.size() << ", first " << c.spans[0]
+                                             << ", coprocessor " << coprocessorType;
         }
 }
 

@@ -3,13 +3,17 @@
 #include <cfenv>
 #include <limits>
 
+#include "analysis/extended.h"
+
 namespace analysis {
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE__)
 #define BEAMROLL_X86_FLAGS 1
 #endif
 
-int raisedFaultFlags() {
+namespace {
+
+int hardwareFlags() {
 #ifdef BEAMROLL_X86_FLAGS
     // x87 status word and MXCSR keep the five flags in the same bits 0..4.
     unsigned short x87 = 0;
@@ -26,7 +30,15 @@ int raisedFaultFlags() {
 #endif
 }
 
+}  // namespace
+
+int raisedFaultFlags() {
+    if constexpr (kSoftwareExtended) return (hardwareFlags() | static_cast<int>(softExtendedFlags)) & 0x1F;
+    return hardwareFlags();
+}
+
 void clearFaultFlags() {
+    if constexpr (kSoftwareExtended) softExtendedFlags = 0;
     std::feclearexcept(FE_ALL_EXCEPT);
 #ifdef BEAMROLL_X86_FLAGS
     __asm__ volatile("fnclex");
@@ -36,6 +48,11 @@ void clearFaultFlags() {
 
 void raiseFaultFlags(int flags) {
     if (flags == 0) return;
+    if constexpr (kSoftwareExtended) {
+        // The software type's flags are this thread's, exactly as recorded.
+        softExtendedFlags |= static_cast<unsigned>(flags) & 0x1Fu;
+        return;
+    }
 #ifdef BEAMROLL_X86_FLAGS
     // Set in MXCSR, whose bits 0..4 are the five flags: exactly these, with
     // no arithmetic that could raise others. (Not in the x87 status word,

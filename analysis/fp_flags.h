@@ -7,7 +7,9 @@
 // the report sees the flags of each load position's arithmetic whichever
 // thread did it. On x86 the flags are read from the x87 status word and
 // MXCSR together (<cfenv> does not name the denormal flag) and raised in
-// MXCSR; elsewhere through <cfenv>, where the denormal flag is never set.
+// MXCSR; elsewhere through <cfenv>, whose missing denormal flag the float
+// arithmetic derives itself (float_flags.h). The software extended type's
+// own flags (soft_extended.h) are read, cleared and raised with them.
 #pragma once
 
 namespace analysis {

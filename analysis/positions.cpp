@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/float_flags.h"
 #include "analysis/fp_flags.h"
 #include "analysis/lanes4.h"
 
@@ -43,9 +44,9 @@ void setUpSpan(const PositionContext& c, const OnBridgeAxles& axles, const Axles
             const float b = XR - x;
             axle.slope = p * (b * b * b) / (6 * L);
         } else {
-            const long double pl = p;
-            const long double b = static_cast<long double>(XR) - x;
-            t.extendedSlopes[index] = pl * (b * b * b) / (6 * static_cast<long double>(L));
+            const Extended pl = p;
+            const Extended b = static_cast<Extended>(XR) - x;
+            t.extendedSlopes[index] = pl * (b * b * b) / (6 * static_cast<Extended>(L));
         }
         ++slot;
     }
@@ -167,6 +168,7 @@ void computePosition(const PositionContext& c, int k, PositionTable& t, OnBridge
         int slot = 0;
         for (int i = 1; i <= bridge.spanCount; ++i) setUpSpan(c, axles, bySpan, spans, i, k, slot, t);
         ThreeMomentSolver::computeReactions(bridge, axles, spans);
+        deriveDenormalFlag(bridge, axles, spans);
     }
     t.supportMoment[k] = spans.supportMoment;
     t.reaction[k] = spans.reaction;

@@ -56,7 +56,7 @@ struct PositionTable {
     std::vector<SpanLoad> spanLoads;
     // Per step k, slots k * kAxleSlots ..: the axles inside spans, span by span.
     std::vector<SpanAxle> axles;
-    std::vector<long double> extendedSlopes;  // the slopes in extended precision (coprocessor path)
+    std::vector<Extended> extendedSlopes;  // the slopes in extended precision (coprocessor path)
     // The loaded steps of each pass, in order.
     std::vector<int> loadedSteps[2];
 

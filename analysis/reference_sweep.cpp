@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "analysis/float_flags.h"
 #include "analysis/stepping.h"
 
 namespace analysis {
@@ -70,10 +71,11 @@ inline float pick(bool condition, float a, float b) {
 // The values are compared as they are stored, rounded to float: compared in
 // extended precision, a repeat of the stored value could still beat it.
 inline void updateStation(Envelopes& env, int j, float V, float M, float D, float location, bool stationary) {
+    noteCompared(M, env.maxPositiveMoment(j));
     if (M > env.maxPositiveMoment(j)) {
         env.maxPositiveMoment(j) = M;
         env.maxPositiveMomentLocation(j) = location;
-    } else if (M < env.maxNegativeMoment(j)) {
+    } else if (noteCompared(M, env.maxNegativeMoment(j)), M < env.maxNegativeMoment(j)) {
         env.maxNegativeMoment(j) = M;
         env.maxNegativeMomentLocation(j) = location;
     }
@@ -85,10 +87,12 @@ inline void updateStation(Envelopes& env, int j, float V, float M, float D, floa
         return;
     }
     const float v = std::fabs(V);
+    noteCompared(v, env.maxShear(j));
     if (v > env.maxShear(j)) {
         env.maxShear(j) = v;
         env.maxShearLocation(j) = location;
     }
+    noteCompared(D, env.maxDeflection(j));
     if (D < env.maxDeflection(j)) {
         env.maxDeflection(j) = D;
         env.maxDeflectionLocation(j) = location;
@@ -179,9 +183,9 @@ void sweepSpanFloat(const StationTables<float>& t, const SpanSetup& s, const InS
 
 // Coprocessor path: one station at a time, its working values held in
 // extended precision from the first term until they are stored.
-void sweepSpanExtended(const StationTables<long double>& t, const SpanSetup& s,
+void sweepSpanExtended(const StationTables<Extended>& t, const SpanSetup& s,
                        const InSpanAxles& inSpan, const SweepInput& in, Envelopes& env) {
-    using Real = long double;
+    using Real = Extended;
     Real p[kOnBridgeCapacity];
     Real slope[kOnBridgeCapacity];
     for (int q = 0; q < inSpan.count; ++q) {
@@ -220,7 +224,7 @@ void sweepSpanExtended(const StationTables<long double>& t, const SpanSetup& s,
 
 EnvelopeSweeper::EnvelopeSweeper(const bridge::BridgeData& bridge, ArithmeticPath path) : path_(path) {
     if (path == ArithmeticPath::Extended) {
-        extendedTables_ = std::make_unique<StationTables<long double>>();
+        extendedTables_ = std::make_unique<StationTables<Extended>>();
         fillTables(bridge, *extendedTables_);
     } else {
         floatTables_ = std::make_unique<StationTables<float>>();
@@ -274,6 +278,7 @@ void evaluatePosition(Run& run, int16_t pass, float sweepPosition) {
     if (run.bridge.impactEnabled == 1) applyImpact(run.bridge, run.axles);
     if (run.bridge.spanCount >= 2) run.solver.solveSupportMoments(run.bridge, run.axles, run.spans);
     ThreeMomentSolver::computeReactions(run.bridge, run.axles, run.spans);
+    if (run.faultCheck) deriveDenormalFlag(run.bridge, run.axles, run.spans);
     const float vehicleLocation = pass == 1 ? sweepPosition : -sweepPosition;
     run.grid.vehicleLocation = vehicleLocation;
     updateReactionEnvelope(run.bridge.spanCount, vehicleLocation, run.spans);

@@ -6,7 +6,7 @@
 //
 // Per span, the end moments, the left-end shear V0, the span's total load WL
 // and rightEndShearNegated are single precision; a station's working values
-// (a, V, M, D) are float on the plain path and long double on the
+// (a, V, M, D) are float on the plain path and Extended on the
 // coprocessor path (see sweep.h for the station terms).
 #pragma once
 
@@ -48,7 +48,7 @@ public:
 private:
     ArithmeticPath path_;
     std::unique_ptr<StationTables<float>> floatTables_;
-    std::unique_ptr<StationTables<long double>> extendedTables_;
+    std::unique_ptr<StationTables<Extended>> extendedTables_;
 };
 
 // The whole analysis in the plain reference form: the same contract, outcomes,

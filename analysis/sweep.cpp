@@ -16,6 +16,7 @@ void copyMirrored(Envelopes& env, int column, int s, int t, const GridState& gri
 
 void updateReactionEnvelope(int16_t spanCount, float vehicleLocation, SpanResults& spans) {
     for (int i = 0; i <= spanCount; ++i) {
+        noteCompared(spans.reaction[i], spans.maxReaction[i]);
         if (std::fabs(spans.reaction[i]) > std::fabs(spans.maxReaction[i])) {
             spans.maxReaction[i] = spans.reaction[i];
             spans.maxReactionLocation[i] = vehicleLocation;
@@ -31,11 +32,14 @@ void mirrorSingleSpan(const GridState& grid, SpanResults& spans, Envelopes& env)
             if (fromJ) copyMirrored(env, column, j, jm, grid);
             else copyMirrored(env, column, jm, j, grid);
         };
+        for (int column : {kMaxShear, kMaxPositiveMoment, kMaxNegativeMoment, kMaxDeflection})
+            noteCompared(env.at(column, j), env.at(column, jm));
         mirror(kMaxShear, env.maxShear(j) >= env.maxShear(jm));
         mirror(kMaxPositiveMoment, env.maxPositiveMoment(j) >= env.maxPositiveMoment(jm));
         mirror(kMaxNegativeMoment, env.maxNegativeMoment(j) <= env.maxNegativeMoment(jm));
         mirror(kMaxDeflection, env.maxDeflection(j) <= env.maxDeflection(jm));
     }
+    noteCompared(spans.maxReaction[0], spans.maxReaction[1]);
     const int from = std::fabs(spans.maxReaction[0]) >= std::fabs(spans.maxReaction[1]) ? 0 : 1;
     const int to = 1 - from;
     const float location = -((grid.vehicleLength - spans.maxReactionLocation[from]) + grid.bridgeLength);

@@ -5,22 +5,19 @@
 // Station j lies at x = j * 0.5 ft; it belongs to span i when
 // spanEnd(i-1) < x <= spanEnd(i), so the station on an interior support is
 // the last one of the span to its left. Station 0 is evaluated in pass 2
-// only. A station's working values are Real: float on the plain path, long
-// double on the coprocessor path. Deflection coefficients are deflection
+// only. A station's working values are Real: float on the plain path,
+// Extended (extended.h) on the coprocessor path. Deflection coefficients are deflection
 // times the EI of a span of relativeEI 1 (kip-ft^3), negative downward.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "analysis/envelopes.h"
+#include "analysis/extended.h"
 #include "bridge/bridgedata.h"
-
-// The coprocessor path computes in the x87 extended format (64 mantissa
-// bits). A compiler whose long double is a plain double (MSVC) cannot build it.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "long double must be the x87 80-bit type (GCC or Clang on x86-64, mingw-w64)");
 
 namespace analysis {
 
@@ -107,6 +104,29 @@ void fillTables(const bridge::BridgeData& bridge, StationTables<Real>& t) {
     }
 }
 
+// x86's compare instructions raise the denormal-operand flag for a denormal
+// operand; ARM's floating-point status has no such flag. There the float
+// comparisons of the coprocessor path derive it, compare by compare, into
+// the software extended type's flags (which are the fault report's there).
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool kDeriveDenormalFlag = false;
+#else
+constexpr bool kDeriveDenormalFlag = true;
+#endif
+
+inline bool isDenormal(float x) {
+    const uint32_t bits = std::bit_cast<uint32_t>(x);
+    return (bits & 0x7F800000u) == 0 && (bits & 0x007FFFFFu) != 0;
+}
+
+// a < b, a > b and the like on floats, as x86 flags them: the denormal flag
+// when either operand is denormal (derived where the processor cannot).
+inline void noteCompared(float a, float b) {
+    if constexpr (kDeriveDenormalFlag)
+        if (isDenormal(a) || isDenormal(b)) [[unlikely]]
+            raiseSoftExtendedFlags(x87::kDenormal);
+}
+
 // Station update of one station's envelope values: strict comparisons, so on
 // a tie the earlier load position keeps the entry; a stationary analysis
 // stores shear and deflection plainly. The values are compared as they are
@@ -118,10 +138,11 @@ struct StationEnvelope {
 };
 
 inline void updateStation(StationEnvelope& e, float V, float M, float D, float location, bool stationary) {
+    noteCompared(M, e.positive);
     if (M > e.positive) {
         e.positive = M;
         e.positiveLocation = location;
-    } else if (M < e.negative) {
+    } else if (noteCompared(M, e.negative), M < e.negative) {
         e.negative = M;
         e.negativeLocation = location;
     }
@@ -133,10 +154,12 @@ inline void updateStation(StationEnvelope& e, float V, float M, float D, float l
         return;
     }
     const float v = std::fabs(V);
+    noteCompared(v, e.shear);
     if (v > e.shear) {
         e.shear = v;
         e.shearLocation = location;
     }
+    noteCompared(D, e.deflection);
     if (D < e.deflection) {
         e.deflection = D;
         e.deflectionLocation = location;

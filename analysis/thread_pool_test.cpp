@@ -11,6 +11,7 @@
 
 #include "analysis/fp_flags.h"
 #include "analysis/pool_test_support.h"
+#include "analysis/sweep.h"
 
 namespace analysis {
 namespace {
@@ -97,6 +98,9 @@ TEST(FaultFlags, EachFlagIsRaisedReadAndCleared) {
     EXPECT_EQ(raisedFaultFlags(), kFaultDivideByZero);
     clearFaultFlags();
     volatile float r = tiny * one;
+    // x86 flags the denormal operand itself; elsewhere the engine derives it
+    // at its float comparisons.
+    if constexpr (kDeriveDenormalFlag) noteCompared(r, one);
     EXPECT_EQ(raisedFaultFlags(), kFaultDenormal);
     clearFaultFlags();
     (void)q;

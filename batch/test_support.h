@@ -58,8 +58,13 @@ inline int runInShell(const std::string& dir, const std::string& environment, co
     }
     return status;
 #else
-    const std::string command = "cd " + shellWord(dir) + " && env " + environment + " " + shellWord(program) + " " +
-                                arguments + " " + redirect;
+#ifdef BEAMROLL_TEST_EMULATOR
+    const std::string runner = std::string(BEAMROLL_TEST_EMULATOR) + " ";  // a cross build's programs
+#else
+    const std::string runner;
+#endif
+    const std::string command = "cd " + shellWord(dir) + " && env " + environment + " " + runner +
+                                shellWord(program) + " " + arguments + " " + redirect;
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif

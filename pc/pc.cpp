@@ -1,52 +1,23 @@
 #include "pc/pc.h"
 
-#include <cctype>
-#include <cfenv>
-#include <string_view>
 
+#include "analysis/fp_flags.h"
 #include "pc/graphics_screen.h"
 
 namespace pc {
 
-// The host always has hardware floating point; on x86-64 its x87 unit is
-// what the program's extended path uses, so it reports the 80387.
-int16_t Fpu::detectCoprocessor() {
-#if defined(__x86_64__) || defined(__i386__)
-    return 387;
-#else
-    return 387;
-#endif
-}
+// The host always has hardware floating point, and the program's extended
+// path computes as the 80387 does (the x87 itself on x86, the software form
+// of it elsewhere), so it reports the 80387.
+int16_t Fpu::detectCoprocessor() { return 387; }
 
 void Fpu::resetCoprocessor() { clearStatus(); }
 
-int Fpu::coprocessorStatus() {
-    int status = 0;
-    if (std::fetestexcept(FE_INVALID)) status |= 1;
-#if defined(__x86_64__) || defined(__i386__)
-    // The x87 and SSE denormal-operand flags; <cfenv> does not name them.
-    unsigned short x87 = 0;
-    unsigned int mxcsr = 0;
-    __asm__ volatile("fnstsw %0" : "=m"(x87));
-    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    if ((x87 & 0x02) || (mxcsr & 0x02)) status |= 2;
-#endif
-    if (std::fetestexcept(FE_DIVBYZERO)) status |= 4;
-    if (std::fetestexcept(FE_OVERFLOW)) status |= 8;
-    if (std::fetestexcept(FE_UNDERFLOW)) status |= 16;
-    return status;
-}
+// The flags as the engine's arithmetic raised them: the x87 status word and
+// MXCSR on x86, the software extended type's own flags where it computes.
+int Fpu::coprocessorStatus() { return analysis::raisedFaultFlags(); }
 
-void Fpu::clearStatus() {
-    std::feclearexcept(FE_ALL_EXCEPT);
-#if defined(__x86_64__) || defined(__i386__)
-    __asm__ volatile("fnclex");
-    unsigned int mxcsr = 0;
-    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
-    mxcsr &= ~0x3Fu;
-    __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
-#endif
-}
+void Fpu::clearStatus() { analysis::clearFaultFlags(); }
 
 Pc::Pc(Backend& b, Fpu& f, MachineFacts mf, MonotonicClock monotonicSeconds)
     : backend_(b), fpu_(f), facts_(std::move(mf)), monotonicSeconds_(std::move(monotonicSeconds)) {}

@@ -268,10 +268,15 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
             setenv("SUMGUARD_CP437", "1", 1);
         else
             unsetenv("SUMGUARD_CP437");
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        std::vector<char*> argv;
+#ifdef BEAMROLL_TEST_EMULATOR
+        // A cross build's programs run under the emulator (one word: its name).
+        argv.push_back(const_cast<char*>(BEAMROLL_TEST_EMULATOR));
+#endif
+        argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(outPipe[1]);

@@ -6,15 +6,7 @@
 
 start_program "$BEAMROLL"
 to_menu
-keys a
-wait_for "HS 20-44"
-sleep 0.3
-# Span 1: 40 ft; span 2 (field 4): 60 ft, relative EI 1.5 (field 5), dead load 0.8 (field 6).
-for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.05; done
-# On to field 31, the report file name.
-for _ in $(seq 7 31); do keys Tab; sleep 0.03; done
-for k in C A S E 2 . O U T C-End; do keys "$k"; sleep 0.05; done
-keys Escape
+type_two_span_case
 wait_settled "Do you want output to be printed now? Y/N"
 keys n
 wait_settled "Do you want screen graphics? Y/N"

@@ -132,5 +132,19 @@ type_case1() {
     done
 }
 
+# From the vehicle menu: HS 20-44 on spans of 40 ft (EI 1) and 60 ft (EI 1.5,
+# dead load 0.8), the report to CASE2.OUT, the form finished with Esc.
+type_two_span_case() {
+    keys a
+    wait_for "HS 20-44"
+    sleep 0.3
+    # Span 1: 40 ft; span 2 (field 4): 60 ft, relative EI 1.5 (field 5), dead load 0.8 (field 6).
+    for k in 4 0 Tab Tab Tab 6 0 Tab 1 . 5 Tab 0 . 8; do keys "$k"; sleep 0.05; done
+    # On to field 31, the report file name.
+    for _ in $(seq 7 31); do keys Tab; sleep 0.03; done
+    for k in C A S E 2 . O U T C-End; do keys "$k"; sleep 0.05; done
+    keys Escape
+}
+
 # The program's path in the build tree.
 BEAMROLL="$BUILD_DIR/app/beamroll"
