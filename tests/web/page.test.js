@@ -98,11 +98,10 @@ const CASE1 = { vehicle: "a", spans: [["40", "2", ".255"], ["60", "1", "0"]], ou
 // (set in the page's settings form, which restarts the program).
 async function wholeCase(startSwitch) {
   const s = await Screen.open(browser);
-  if (startSwitch) {
-    await s.page.$eval("#settings input[name=switch]", (e, v) => { e.value = v; }, startSwitch);
-    await s.page.click("#settings button[type=submit]");
-    await s.waitForState("running");
-  }
+  // The settings are the browser's, kept from an earlier test: set each time.
+  await s.page.$eval("#settings input[name=switch]", (e, v) => { e.value = v; }, startSwitch);
+  await s.page.click("#settings button[type=submit]");
+  await s.waitForState("running");
   await s.toMenu();
   await typeTheCase(s);
 
