@@ -6,15 +6,13 @@
 #include <string>
 
 #include "app/help.h"
-#include "app/mainloop.h"
+#include "app/on_console.h"
 #include "hosts/console_host.h"
 #include "os/arguments.h"
-#include "os/clock.h"
 #include "os/os.h"
 #include "os/settings.h"
 #include "pc/pc.h"
 #include "program/machine.h"
-#include "program/program.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -30,12 +28,6 @@ int main(int argc, char** argv) {
     // whatever the user's locale says (a German one would read "40.5" as 40);
     // set after the backend, which takes the user's locale for its characters.
     std::setlocale(LC_NUMERIC, "C");
-    os::SystemClock clock(os);
-    pc::Fpu fpu;
-    const std::string commandLine = program::commandLineOf(os::programArguments(argc, argv));
-    pc::Pc pc(*console, fpu, program::machineFacts(settings, commandLine), [&os] { return os.monotonicSeconds(); });
-    program::Program program(pc, os, settings, clock);
-    app::runProgram(program);
-    pc.present(true);
+    app::runOnConsole(os, settings, *console, os::programArguments(argc, argv));
     return 0;
 }

@@ -8,17 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/mainloop.h"
+#include "app/on_console.h"
 #include "batch/command_line.h"
 #include "batch/fill_form.h"
 #include "hosts/console_host.h"
 #include "os/arguments.h"
-#include "os/clock.h"
 #include "os/os.h"
 #include "os/settings.h"
-#include "pc/pc.h"
 #include "program/machine.h"
-#include "program/program.h"
 
 namespace {
 
@@ -36,13 +33,7 @@ int runInteractive(os::Os& os, int argc, char** argv) {
         return 2;
     }
     const std::unique_ptr<pc::Backend> screen = hosts::makeConsoleBackend(settings);
-    os::SystemClock clock(os);
-    pc::Fpu fpu;
-    const std::string commandLine = program::commandLineOf(os::programArguments(argc, argv));
-    pc::Pc pc(*screen, fpu, program::machineFacts(settings, commandLine), [&os] { return os.monotonicSeconds(); });
-    program::Program program(pc, os, settings, clock);
-    app::runProgram(program);
-    pc.present(true);
+    app::runOnConsole(os, settings, *screen, os::programArguments(argc, argv));
     return 0;
 }
 
