@@ -23,16 +23,18 @@ TEST(Cp437Glyphs, AreTheFontsGlyphsOfTheCodePage) {
             for (int row = 0; row < height; ++row)
                 EXPECT_EQ(glyphs[size_t(code) * height + row], g[row]) << "code " << code << " row " << row;
         }
-        // The form's field marks and the help box's ≡ are their look-alikes.
-        const auto same = [&](int code, char32_t as) {
-            const uint8_t* g = font->glyph(as);
-            for (int row = 0; row < height; ++row)
-                if (glyphs[size_t(code) * height + row] != g[row]) return false;
-            return true;
-        };
-        EXPECT_TRUE(same(0x10, U'\u25B6'));
-        EXPECT_TRUE(same(0x11, U'\u25C0'));
-        EXPECT_TRUE(same(0xF0, U'\u039E'));
+        // The form's field marks are solid triangles, ◄ the mirror of ►; the
+        // help box's ≡ is the font's Ξ.
+        const auto rowOf = [&](int code, int row) { return glyphs[size_t(code) * height + row]; };
+        const int top = height == 14 ? 3 : 0;
+        const uint8_t right[] = {0x80, 0xE0, 0xF8, 0xFE, 0xF8, 0xE0, 0x80};
+        const uint8_t left[] = {0x01, 0x07, 0x1F, 0x7F, 0x1F, 0x07, 0x01};
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(rowOf(0x10, top + i), right[i]) << "height " << height << " row " << top + i;
+            EXPECT_EQ(rowOf(0x11, top + i), left[i]) << "height " << height << " row " << top + i;
+        }
+        const uint8_t* xi = font->glyph(U'\u039E');
+        for (int row = 0; row < height; ++row) EXPECT_EQ(rowOf(0xF0, row), xi[row]);
         // Every character but the blanks shows something.
         for (int code = 1; code < 255; ++code) {
             if (code == ' ' || code == 0xEC || code == 0x9E) continue;  // ∞ and ₧: in neither font
