@@ -57,7 +57,11 @@ async function typeTheCase(s) {
   assert.strictEqual(rstrip(await s.row(24)),
                      "         [F1] - HELP          [Esc] -  EndEdit           [F10] - ExitDOS");
   await s.press("4", "0", "Tab");                               // field 1, overwrite
-  await s.press("Insert", "2", ".", "Tab");                     // field 2, insert mode
+  // The cursor: a tall block in overwrite mode, the two-part one in insert mode.
+  assert.match(await s.cursor(), /,1,2,10$/);
+  await s.press("Insert");
+  assert.match(await s.cursor(), /,1,6,1$/);
+  await s.press("2", ".", "Tab");                               // field 2, insert mode
   await s.press("1", ".", "2", "5", "Home", "Delete", "End", "5");  // field 3
   await left(s, 7, "   1  ►40   ◄ ►2.1  ◄ ►.255  ◄");
   await s.press("Shift+Tab", "ArrowRight", "Control+End");      // back to field 2, cut the rest
@@ -192,10 +196,16 @@ async function wholeCase(startSwitch) {
   assert.match(await s.text(), / BEAMROLL   v2\.60 is done/);
   assert.strictEqual(await s.page.$eval("#ended", (e) => e.hidden), false);
 
-  // A reload keeps the folder.
+  // A reload keeps the folder; the cross deletes a file from it, once asked.
   await s.page.reload();
   await s.waitForState("running");
   await s.page.waitForSelector('#files li[data-name="CASE1.OUT"]');
+  s.page.once("dialog", (d) => d.accept());
+  await s.page.click('#files li[data-name="CASE1.OUT"] button[aria-label="Delete CASE1.OUT"]');
+  await s.page.waitForFunction(() => !document.querySelector('#files li[data-name="CASE1.OUT"]'));
+  await s.page.reload();
+  await s.waitForState("running");
+  assert.deepStrictEqual(await s.folderFiles(), []);
   assert.deepStrictEqual(s.errors, []);
   await s.page.close();
   fs.rmSync(linux, { recursive: true, force: true });
