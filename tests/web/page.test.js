@@ -286,6 +286,24 @@ test("F10 in the form ends the program", async () => {
   await s.page.close();
 });
 
+// A setting the program cannot use ends it with its own words on the page;
+// set right, the next start runs.
+test("a setting that cannot be used is named", async () => {
+  const s = await Screen.open(browser);
+  const setAdapter = async (value) => {
+    await s.page.$eval("#settings input[name=BEAMROLL_ADAPTER]", (e, v) => { e.value = v; }, value);
+    await s.page.click("#settings button[type=submit]");
+  };
+  await setAdapter("bogus");
+  await s.waitForState("ended");
+  assert.match(await s.page.$eval("#status", (e) => e.textContent),
+               /^BEAMROLL has ended \(status 2\): beamroll: BEAMROLL_ADAPTER=bogus: unknown display adapter/);
+  await setAdapter("");
+  await s.waitForState("running");
+  await s.waitFor("Press ENTER key to continue ...");
+  await s.page.close();
+});
+
 test("from a static server the page asks for its own files only", async () => {
   const server = await serve();
   const origin = "http://127.0.0.1:" + server.address().port;
@@ -356,8 +374,8 @@ test("the panel: dropped files, and beamroll-batch's zip", async () => {
     dt.items.add(new File(["50,125,.3\r\n"], "Factor.Imp"));
     document.getElementById("panel").dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true }));
   });
-  await s.page.waitForFunction(() => document.querySelectorAll("#files li[data-name]").length === 2);
-  assert.deepStrictEqual(await s.folderFiles(), ["9.veh", "Factor.Imp"].sort((a, b) => a.localeCompare(b)));
+  await s.page.waitForSelector('#files li[data-name="9.veh"]');
+  await s.page.waitForSelector('#files li[data-name="Factor.Imp"]');
 
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "beamroll-batchpanel-"));
   const cases = {

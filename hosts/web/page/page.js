@@ -15,6 +15,7 @@
   let audio = null;
   let batchFiles = [];
   let zipUrl = null;
+  let lastMessage = "";  // the program's last line on standard error, for the end
 
   function status(text) {
     $("status").textContent = text;
@@ -65,6 +66,7 @@
     worker.onerror = (event) => status("The program failed: " + event.message);
     const environment = { BEAMROLL_ADAPTER: saved.BEAMROLL_ADAPTER || "", BEAMROLL_PRINTER: saved.BEAMROLL_PRINTER || "" };
     const args = saved.switch ? [saved.switch] : [];
+    lastMessage = "";
     worker.postMessage({ type: "program", args, settings: environment });
     $("ended").hidden = true;
     document.body.dataset.state = "starting";
@@ -85,11 +87,11 @@
       case "file": if (m.purpose === "download") download(m.name, m.bytes); break;
       case "print": printCopy(m.bytes); break;
       case "error": status(m.text); break;
-      case "stderr": status(m.line); break;
+      case "stderr": lastMessage = m.line; status(m.line); break;
       case "ended":
         document.body.dataset.state = "ended";
         $("ended").hidden = false;
-        status("BEAMROLL has ended (status " + m.code + ").");
+        status("BEAMROLL has ended (status " + m.code + ")" + (m.code && lastMessage ? ": " + lastMessage : "."));
         break;
     }
   }
