@@ -34,6 +34,11 @@ struct Options {
     std::optional<std::string> svgPath;     // --svg
     std::optional<std::string> csvPath;     // --csv (and its reactions beside it)
     std::optional<int> engineThreads;       // threads of the analysis; else BEAMROLL_THREADS
+    // One case of many: where its texts come from, before a message about
+    // them ("cases.jsonl line 4"; "" for a case file), and its outputs are
+    // "the output" in messages rather than their options.
+    std::string textsWhere;
+    bool ofManyCases = false;
 };
 
 // True for the options of one case that take a file name (-o, --json, --png,
@@ -61,7 +66,9 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
 
 // Runs the whole case; a report for "-" goes to the Os's standard output.
 // Returns the exit code; `error` is the one-line message when it is not kDone.
-// Several lines of `error` are several messages (the maths faults).
+// Several lines of `error` are several messages (the maths faults). A
+// request to stop (SIGINT, SIGTERM, SIGHUP) before the outputs are put in
+// place leaves them all as they were and ends with 128 + the signal.
 int runCase(os::Os& os, const os::Settings& settings, const Options& options, std::string& error);
 // The same on a given floating-point unit (tests give one that reports faults).
 int runCase(os::Os& os, const os::Settings& settings, const Options& options, std::string& error,

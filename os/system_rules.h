@@ -21,6 +21,10 @@ std::string fileNameKey(std::string name);
 // Windows BEAMROLL.PRN (LPT1 is a device name there, and LPT1.PRN opens the port).
 const char* defaultPrinterFile();
 
+// A request to stop as the user knows it, by its number from
+// Os::interruption(): "SIGTERM"; on Windows "Ctrl-C or Ctrl-Break".
+std::string interruptName(int signal);
+
 // True when the system's print command (lp) is the default printer: the
 // print system has a default destination. Never on Windows (its spooler is).
 bool printCommandIsDefault(Os& os, const Settings& settings);

@@ -11,7 +11,10 @@
 // contains pathPart ("" is any path), from its nth call on (counted per
 // injection, 1 = the first call), once or for good. A short write keeps part
 // of the bytes and then fails with "No space left on device", as a full disk
-// does. The messages are the ones Linux gives for the same fault. The twin
+// does. The messages are the ones Linux gives for the same fault. A request
+// to stop (a signal) can be made to come at a chosen call, as a fault is.
+// A hard link is a copy here (the programs never write into a file in place
+// once it has a second name). The twin
 // may be used from several threads at once; its public members (written,
 // commands, now ...) are the test's to set and read while nothing runs.
 #pragma once
@@ -29,7 +32,7 @@ namespace os {
 
 class MemoryOs : public Os {
 public:
-    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, MakeDirectory };
+    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, MakeDirectory, Link };
 
     struct Node {
         PathKind kind = PathKind::Regular;
@@ -66,6 +69,9 @@ public:
     void inject(Op op, const std::string& pathPart, Fault fault, int nth = 1, int times = 0);
     // The nth matching write keeps only `kept` bytes, then fails for want of space.
     void injectShortWrite(const std::string& pathPart, size_t kept, int nth = 1);
+    // At the nth matching call of op, the request to stop `signal` comes
+    // (the call itself goes on as usual).
+    void interruptAt(Op op, const std::string& pathPart, int signal, int nth = 1);
     void clearFaults();
 
     // ---- commands
@@ -83,6 +89,13 @@ public:
     std::optional<std::string> spoolPrinter;
     std::vector<SpoolJob> spooled;
     Status spoolFailure;  // what every job gives (success unless set)
+
+    // ---- other programs: the numbers of those that run (this one's is 4242)
+    std::set<int> runningProcesses;
+
+    // ---- requests to stop
+    bool catching = false;  // as catchInterrupts left it
+    int interruptSignal = 0;  // the request noted (a test may set it too)
 
     // ---- clock, environment, streams
     LocalTime now;
@@ -104,6 +117,8 @@ public:
     Status remove(const std::string& path) override;
     Status makeDirectory(const std::string& path) override;
     int processId() override { return 4242; }
+    bool processRunning(int pid) override;
+    Status hardLink(const std::string& existing, const std::string& link) override;
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;
     bool standardErrorIsTerminal() override { return errorIsTerminal; }
@@ -115,6 +130,8 @@ public:
     double monotonicSeconds() override { return monotonic; }
     void sleepMilliseconds(int milliseconds) override;
     std::optional<std::string> environmentVariable(const std::string& name) override;
+    void catchInterrupts(bool on) override;
+    int interruption() override;
 
     // The message Linux gives for a fault.
     static std::string messageOf(Fault fault);
@@ -129,6 +146,7 @@ private:
         int nth;
         int times;
         size_t kept;  // short write: bytes kept; npos otherwise
+        int signal = 0;  // a request to stop instead of a fault
         int calls = 0;
         int fired = 0;
     };

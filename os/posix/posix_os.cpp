@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "os/os.h"
@@ -170,6 +171,24 @@ bool waitUntil(pid_t pid, int& status, SteadyClock::time_point deadline) {
     }
 }
 
+// The request to stop noted while catching (a signal number, 0 for none).
+volatile sig_atomic_t noted = 0;
+
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// The first request is noted; a second ends the program as the signal does.
+extern "C" void noteStop(int signal) {
+    if (noted != 0) {
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        sigaction(signal, &plain, nullptr);
+        raise(signal);
+        return;
+    }
+    noted = signal;
+}
+
 class PosixOs : public Os {
 public:
     Status listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) override {
@@ -290,6 +309,35 @@ public:
 
     int processId() override { return int(getpid()); }
 
+    bool processRunning(int pid) override {
+        if (pid <= 0) return true;
+        return kill(pid_t(pid), 0) == 0 || errno != ESRCH;  // EPERM: it runs, as another user
+    }
+
+    Status hardLink(const std::string& existing, const std::string& link) override {
+        // Flags 0: a symbolic link is linked itself.
+        return linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, link.c_str(), 0) == 0 ? Status::success()
+                                                                                     : failure(errno);
+    }
+
+    void catchInterrupts(bool on) override {
+        if (on) noted = 0;
+        if (on == catching_) return;
+        catching_ = on;
+        for (size_t k = 0; k < std::size(kStopSignals); ++k) {
+            if (!on) {
+                sigaction(kStopSignals[k], &saved_[k], nullptr);
+                continue;
+            }
+            struct sigaction act {};
+            act.sa_handler = noteStop;
+            sigemptyset(&act.sa_mask);
+            sigaction(kStopSignals[k], &act, &saved_[k]);
+        }
+    }
+
+    int interruption() override { return int(noted); }
+
     Status writeStandardOutput(std::string_view bytes) override {
         return writeAll(STDOUT_FILENO, bytes) ? Status::success() : failure(errno);
     }
@@ -381,6 +429,10 @@ public:
         if (!v) return std::nullopt;
         return std::string(v);
     }
+
+private:
+    bool catching_ = false;
+    struct sigaction saved_[std::size(kStopSignals)] {};
 };
 
 }  // namespace

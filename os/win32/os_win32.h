@@ -15,7 +15,8 @@
 // device. A command runs as `cmd.exe /d /s /c "command"` in a job object,
 // so that its time limit ends the whole tree it started. The standard
 // streams are written with WriteFile on their handles, bytes as given;
-// standard error is a terminal when it is a console.
+// standard error is a terminal when it is a console. Ctrl-C and Ctrl-Break
+// are caught with a console control handler while interrupts are caught.
 #pragma once
 
 #include <string>
@@ -40,6 +41,8 @@ public:
     Status remove(const std::string& path) override;
     Status makeDirectory(const std::string& path) override;
     int processId() override;
+    bool processRunning(int pid) override;
+    Status hardLink(const std::string& existing, const std::string& link) override;
 
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;
@@ -55,6 +58,9 @@ public:
     void sleepMilliseconds(int milliseconds) override;
 
     std::optional<std::string> environmentVariable(const std::string& name) override;
+
+    void catchInterrupts(bool on) override;
+    int interruption() override;
 };
 
 namespace win32 {

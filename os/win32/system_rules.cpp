@@ -13,6 +13,11 @@ std::string fileNameKey(std::string name) {
 
 const char* defaultPrinterFile() { return "BEAMROLL.PRN"; }
 
+// Both keys come as SIGINT's number.
+std::string interruptName(int signal) {
+    return signal == 2 ? "Ctrl-C or Ctrl-Break" : "signal " + std::to_string(signal);
+}
+
 bool printCommandIsDefault(Os&, const Settings&) { return false; }
 
 }  // namespace os

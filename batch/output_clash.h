@@ -1,0 +1,36 @@
+// The rule that no file a case writes is a file it reads (its case file,
+// the vehicle file its axles came from, Factor.Imp) or another file it
+// writes, however either is spelt: "./R.OUT" and "R.OUT", a link and the
+// file it names, another letter case where the file system ignores it. A
+// file that is there is known by its identity (os::Os::fileIdentity); one
+// not made yet by its folder's identity and its name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/os.h"
+
+namespace batch {
+
+// A file of a run and how a message names its part in it: "the case file",
+// "-o", "--csv's reactions", "the output".
+struct RunFile {
+    std::string role;
+    std::string path;
+};
+
+// Where `path`'s file is, or would be made; two paths of one file give the
+// same key.
+std::string placeOf(os::Os& os, const std::string& path);
+
+// "ROLE PATH would write over ..." for the first output that falls on an
+// input or on an output before it; "" when they are all apart.
+std::string firstClash(os::Os& os, const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs);
+
+// The inputs of a case beside its case file: the vehicle file its axles
+// came from ("" for none) and Factor.Imp when it is there.
+std::vector<RunFile> inputsOfCase(os::Os& os, const std::string& casePath, const std::string& vehicleFile);
+
+}  // namespace batch

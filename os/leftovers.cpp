@@ -1,0 +1,73 @@
+#include "os/leftovers.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "os/files.h"
+#include "os/system_rules.h"
+
+namespace os {
+
+namespace {
+
+bool allDigits(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string baseNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of(pathSeparators());
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<LeftoverName> leftoverName(const std::string& name) {
+    constexpr size_t kSuffix = 4;  // ".tmp", ".bak"
+    if (name.size() < 1 + 1 + 1 + 3 + kSuffix || name[0] != '.') return std::nullopt;
+    const std::string suffix = name.substr(name.size() - kSuffix);
+    if (suffix != ".tmp" && suffix != ".bak") return std::nullopt;
+    const std::string stem = name.substr(1, name.size() - 1 - kSuffix);  // NAME.<pid>-<n>
+    const size_t dot = stem.find_last_of('.');
+    if (dot == std::string::npos || dot == 0) return std::nullopt;
+    const std::string numbers = stem.substr(dot + 1);
+    const size_t dash = numbers.find('-');
+    if (dash == std::string::npos || !allDigits(numbers.substr(0, dash)) || !allDigits(numbers.substr(dash + 1)))
+        return std::nullopt;
+    LeftoverName parts;
+    parts.target = stem.substr(0, dot);
+    parts.pid = std::atoi(numbers.substr(0, dash).c_str());
+    parts.backup = suffix == ".bak";
+    return parts;
+}
+
+std::string backupPathBeside(Os& os, const std::string& path, int n) {
+    const std::string hidden =
+        "." + baseNameOf(path) + "." + std::to_string(os.processId()) + "-" + std::to_string(n) + ".bak";
+    return pathIn(directoryOf(path), hidden);
+}
+
+Cleared clearLeftovers(Os& os, const std::string& dir) {
+    Cleared cleared;
+    std::vector<DirectoryEntry> entries;
+    if (!os.listDirectory(dir, entries).ok()) return cleared;
+    const int self = os.processId();
+    for (const DirectoryEntry& e : entries) {
+        const std::optional<LeftoverName> parts = leftoverName(e.name);
+        if (!parts || e.kind == PathKind::Directory) continue;
+        if (parts->pid != self && os.processRunning(parts->pid)) continue;
+        const std::string path = pathIn(dir, e.name);
+        const std::string target = pathIn(dir, parts->target);
+        const PathInfo now = os.pathInfo(target);
+        if (parts->backup && now.kind == PathKind::Missing && !now.symbolicLink) {
+            if (os.rename(path, target).ok()) cleared.putBack.push_back(target);
+            continue;
+        }
+        if (os.remove(path).ok()) ++cleared.removed;
+    }
+    return cleared;
+}
+
+}  // namespace os
