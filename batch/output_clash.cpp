@@ -6,24 +6,30 @@
 
 namespace batch {
 
-std::string placeOf(os::Os& os, const std::string& path) {
-    if (auto id = os.fileIdentity(path)) return "file " + *id;
+std::string Places::of(const std::string& path) {
+    if (auto id = os_.fileIdentity(path)) return "file " + *id;
     const size_t slash = path.find_last_of(os::pathSeparators());
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (auto dir = os.fileIdentity(os::directoryOf(path))) return "in " + *dir + " " + os::fileNameKey(name);
+    const std::string dir = os::directoryOf(path);
+    auto known = folders_.find(dir);
+    if (known == folders_.end()) known = folders_.emplace(dir, os_.fileIdentity(dir)).first;
+    if (known->second) return "in " + *known->second + " " + os::fileNameKey(name);
     return "path " + os::fileNameKey(path);  // in no folder there is: nothing to compare but the text
 }
 
 std::string firstClash(os::Os& os, const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs) {
+    Places places(os);
     std::vector<std::string> inputPlaces, outputPlaces;
-    for (const RunFile& f : inputs) inputPlaces.push_back(placeOf(os, f.path));
+    for (const RunFile& f : inputs) inputPlaces.push_back(places.of(f.path));
     for (size_t i = 0; i < outputs.size(); ++i) {
-        const std::string place = placeOf(os, outputs[i].path);
+        const std::string place = places.of(outputs[i].path);
         std::string over;
         for (size_t k = 0; k < inputs.size() && over.empty(); ++k)
             if (place == inputPlaces[k]) over = inputs[k].role;
-        for (size_t k = 0; k < i && over.empty(); ++k)
-            if (place == outputPlaces[k]) over = "the output of " + outputs[k].role;
+        for (size_t k = 0; k < i && over.empty(); ++k) {
+            const std::string& role = outputs[k].role;
+            if (place == outputPlaces[k]) over = role.rfind("the ", 0) == 0 ? role : "the output of " + role;
+        }
         if (!over.empty()) return outputs[i].role + " " + shownPath(outputs[i].path) + " would write over " + over;
         outputPlaces.push_back(place);
     }

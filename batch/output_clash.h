@@ -6,6 +6,7 @@
 // not made yet by its folder's identity and its name.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +22,18 @@ struct RunFile {
     std::string path;
 };
 
-// Where `path`'s file is, or would be made; two paths of one file give the
-// same key.
-std::string placeOf(os::Os& os, const std::string& path);
+// Where a path's file is, or would be made: two paths of one file give the
+// same key. The folders' identities are kept, for runs of many outputs in
+// one folder.
+class Places {
+public:
+    explicit Places(os::Os& os) : os_(os) {}
+    std::string of(const std::string& path);
+
+private:
+    os::Os& os_;
+    std::map<std::string, std::optional<std::string>> folders_;
+};
 
 // "ROLE PATH would write over ..." for the first output that falls on an
 // input or on an output before it; "" when they are all apart.

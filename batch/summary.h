@@ -6,7 +6,9 @@
 // its vehicle location. Values are rounded as the report rounds them and
 // locations written as it writes them (74.0L); the JSON Lines also keep the
 // location in the program's encoding. The file is replaced only by a
-// complete one.
+// complete one (a link is replaced, not written through). A run stopped by a
+// request to stop still writes it: the cases it did not run are "not run",
+// with the request as their message.
 #pragma once
 
 #include <optional>
@@ -26,7 +28,7 @@ struct CaseResult {
     CaseRecord record;
 };
 
-// "done", "refused", "maths fault" or "failed".
+// "done", "refused", "maths fault", "failed" or "not run" (a request to stop came first).
 const char* outcomeOf(int code);
 
 // A message on one line: its line breaks become ";".

@@ -1,6 +1,8 @@
 #include "os/text.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +11,12 @@
 namespace os {
 
 std::optional<long> wholeNumber(const std::string& text, long largest, int base) {
+    // Digits alone: strtol would also take blanks and a sign before them.
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(text.c_str(), &end, base);
-    if (text.empty() || !end || *end != 0 || v < 0 || v > largest) return std::nullopt;
+    if (errno != 0 || !end || *end != 0 || v < 0 || v > largest) return std::nullopt;
     return v;
 }
 

@@ -33,8 +33,8 @@ inline std::string_view withoutBlanks(std::string_view text, std::string_view bl
 std::string shownInMessage(std::string_view text, size_t most = 40, std::string_view cut = "\u2026");
 
 // A setting's or an option's text as a whole number from 0 to `largest`, in
-// `base` (0: 0x.. and 0.. as C writes them), written alone; nothing when it
-// is not one.
+// `base` (0: 0x.. and 0.. as C writes them), written alone: its digits and
+// nothing else, no blank or sign on either side; nothing when it is not one.
 std::optional<long> wholeNumber(const std::string& text, long largest, int base = 10);
 
 // The length of the UTF-8 sequence that starts with byte b (1 for a stray byte).
