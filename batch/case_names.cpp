@@ -13,15 +13,6 @@
 
 namespace batch {
 
-namespace {
-
-std::string withoutDotSlash(std::string p) {
-    while (p.size() > 2 && p.compare(0, 2, "./") == 0) p.erase(0, 2);
-    return p;
-}
-
-}  // namespace
-
 std::string nameKey(std::string name) { return os::fileNameKey(std::move(name)); }
 
 bool endsWithName(const std::string& s, std::string_view tail) {
@@ -102,12 +93,15 @@ void failMeetingOutputs(CaseList& list, const OutputNames& o) {
 
 bool checkNames(os::Os& os, CaseList& list, const OutputNames& o, std::string& error) {
     Places places(os);
-    std::set<std::string> inputs, inputPaths;
-    for (const CaseSource& c : list.cases)
-        if (inputPaths.insert(c.path).second) inputs.insert(places.of(c.path));  // once for the lines of a file
-    const std::optional<std::string> summary =
-        o.summaryPath ? std::optional<std::string>(places.of(*o.summaryPath)) : std::nullopt;
-    if (summary && inputs.count(*summary)) {
+    std::set<std::string> inputs, inputPaths;  // both keys of each input's place
+    for (const CaseSource& c : list.cases) {
+        if (!inputPaths.insert(c.path).second) continue;  // once for the lines of a file
+        const Place p = places.of(c.path);
+        inputs.insert({p.where, p.text});
+    }
+    auto isInput = [&](const Place& p) { return inputs.count(p.where) || inputs.count(p.text); };
+    const std::optional<Place> summary = o.summaryPath ? std::optional<Place>(places.of(*o.summaryPath)) : std::nullopt;
+    if (summary && isInput(*summary)) {
         error = "the summary " + shownPath(*o.summaryPath) + " would write over a case file";
         return false;
     }
@@ -117,8 +111,8 @@ bool checkNames(os::Os& os, CaseList& list, const OutputNames& o, std::string& e
         if (!c.nameProblem.empty()) continue;  // that case fails on its own
         for (const std::string& ext : o.extensions) {
             const std::string out = withoutDotSlash(os::pathIn(o.outDir, c.name + ext));
-            const std::string place = places.of(out);
-            if (inputs.count(place)) c.nameProblem = "the output " + shownPath(out) + " would write over a case file";
+            const Place place = places.of(out);
+            if (isInput(place)) c.nameProblem = "the output " + shownPath(out) + " would write over a case file";
             else if (place == summary) c.nameProblem = "the output " + shownPath(out) + " would write over the summary";
             if (!c.nameProblem.empty()) break;
         }

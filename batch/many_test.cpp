@@ -12,6 +12,7 @@
 
 #include "batch/batch.h"
 #include "os/memory/memory_os.h"
+#include "os/system_rules.h"
 
 namespace batch {
 namespace {
@@ -300,7 +301,7 @@ TEST(ManyCases, AFieldMessageOfALineNamesIt) {
 #ifdef _WIN32
 // Windows's file names ignore letter case and take "\\" between folders:
 // CASE.JSON is a case file, x and X would write one X.RPT, and OUT\\X.json
-// is the file out/x.json.
+// is the file out/x.json; such cases fail, the others run.
 TEST(ManyCases, OnWindowsNamesCompareAsTheFileSystemDoes) {
     ManyRun m;
     m.os.addDirectory("cases");
@@ -312,16 +313,21 @@ TEST(ManyCases, OnWindowsNamesCompareAsTheFileSystemDoes) {
 
     const struct {
         std::vector<std::string> args;
-        std::string error;
+        std::string message;
     } rows[] = {
         {{"a\\x.json", "b\\X.json", "--out-dir", "out"},
-         "two cases are named \"X\": their outputs would write over each other"},
-        {{"OUT\\X.json", "--out-dir", "out", "--with", "json"}, "the output out/X.json would write over a case file"},
+         "X: the name \"X\" is also that of a\\x.json: their outputs would write over each other"},
+        {{"OUT\\X.json", "--out-dir", "out", "--with", "json"}, "X: the output out/X.json would write over a case file"},
     };
     for (const auto& r : rows) {
         ManyRun refused;
-        EXPECT_EQ(refused.run(r.args), kUsageOrFileError) << r.error;
-        EXPECT_EQ(refused.error, r.error);
+        for (const char* dir : {"a", "b"}) refused.os.addDirectory(dir);
+        for (const char* f : {"a/x.json", "b/X.json", "out/X.json"})
+            refused.os.addFile(f, caseText("a", R"([["40", "1", "0"]])"));
+        EXPECT_EQ(refused.run(r.args), kUsageOrFileError) << r.message;
+        EXPECT_EQ(refused.error, "");
+        EXPECT_NE(refused.os.standardError.find("beamroll-batch: " + r.message + "\n"), std::string::npos)
+            << refused.os.standardError;
     }
 }
 #endif
@@ -349,14 +355,14 @@ TEST(ManyCases, ARequestToStopWritesTheSummaryOfWhatFinished) {
         if (j["outcome"] == "done") ++done;
         if (j["outcome"] == "not run") {
             ++notRun;
-            EXPECT_EQ(j["message"], "interrupted by SIGTERM");
+            EXPECT_EQ(j["message"], "interrupted by " + os::interruptName(15));
         }
     }
     EXPECT_EQ(done, 4u);
     EXPECT_EQ(notRun, 16u);
     for (const std::string& p : m.os.paths()) EXPECT_EQ(p.find(".tmp"), std::string::npos) << p;
     EXPECT_NE(m.os.standardError.find("beamroll-batch: 20 cases: 4 done, 0 refused, 0 failed, 0 maths faults, 16 "
-                                      "not run: interrupted by SIGTERM, in "),
+                                      "not run: interrupted by " + os::interruptName(15) + ", in "),
               std::string::npos)
         << m.os.standardError;
     EXPECT_FALSE(m.os.catching);

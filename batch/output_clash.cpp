@@ -6,23 +6,32 @@
 
 namespace batch {
 
-std::string Places::of(const std::string& path) {
-    if (auto id = os_.fileIdentity(path)) return "file " + *id;
+std::string withoutDotSlash(std::string p) {
+    while (p.size() > 2 && p.compare(0, 2, "./") == 0) p.erase(0, 2);
+    return p;
+}
+
+Place Places::of(const std::string& path) {
+    Place place{"", "text " + withoutDotSlash(os::fileNameKey(path))};
+    if (auto id = os_.fileIdentity(path)) {
+        place.where = "file " + *id;
+        return place;
+    }
     const size_t slash = path.find_last_of(os::pathSeparators());
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string dir = os::directoryOf(path);
     auto known = folders_.find(dir);
     if (known == folders_.end()) known = folders_.emplace(dir, os_.fileIdentity(dir)).first;
-    if (known->second) return "in " + *known->second + " " + os::fileNameKey(name);
-    return "path " + os::fileNameKey(path);  // in no folder there is: nothing to compare but the text
+    place.where = known->second ? "in " + *known->second + " " + os::fileNameKey(name) : place.text;
+    return place;
 }
 
 std::string firstClash(os::Os& os, const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs) {
     Places places(os);
-    std::vector<std::string> inputPlaces, outputPlaces;
+    std::vector<Place> inputPlaces, outputPlaces;
     for (const RunFile& f : inputs) inputPlaces.push_back(places.of(f.path));
     for (size_t i = 0; i < outputs.size(); ++i) {
-        const std::string place = places.of(outputs[i].path);
+        const Place place = places.of(outputs[i].path);
         std::string over;
         for (size_t k = 0; k < inputs.size() && over.empty(); ++k)
             if (place == inputPlaces[k]) over = inputs[k].role;

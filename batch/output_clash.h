@@ -22,13 +22,23 @@ struct RunFile {
     std::string path;
 };
 
-// Where a path's file is, or would be made: two paths of one file give the
-// same key. The folders' identities are kept, for runs of many outputs in
-// one folder.
+// The path without the "./" it begins with.
+std::string withoutDotSlash(std::string path);
+
+// Where a path's file is, or would be made, as two keys: two paths of one
+// file share at least one (the file's or its folder's identity with the
+// name; the path's text as the file system compares names, for a folder not
+// there yet or names that only the system takes for one). The folders'
+// identities are kept, for runs of many outputs in one folder.
+struct Place {
+    std::string where, text;
+    bool operator==(const Place& o) const { return where == o.where || text == o.text; }
+};
+
 class Places {
 public:
     explicit Places(os::Os& os) : os_(os) {}
-    std::string of(const std::string& path);
+    Place of(const std::string& path);
 
 private:
     os::Os& os_;

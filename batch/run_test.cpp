@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "os/memory/memory_os.h"
+#include "os/system_rules.h"
 
 namespace batch {
 namespace {
@@ -337,8 +338,7 @@ TEST(BatchOutputsOnTheTwin, ARequestToStopChangesNoOutput) {
         all.addOldFiles(t.os);
         t.os.interruptAt(Op::Open, "out.svg", signal);
         EXPECT_EQ(t.run(kTwoSpans, all.args), 128 + signal);
-        EXPECT_EQ(t.error, "interrupted by " + std::string(signal == 1 ? "SIGHUP" : signal == 2 ? "SIGINT" : "SIGTERM") +
-                               ": no output was changed");
+        EXPECT_EQ(t.error, "interrupted by " + os::interruptName(signal) + ": no output was changed");
         all.expectOldFiles(t.os);
         EXPECT_FALSE(t.os.catching);
     }
