@@ -119,11 +119,12 @@ const char kImpactConstants[] = "50,125,1.3\r\n";  // the defaults: the numbers 
 std::string fieldFolder() { return fuzz::tempDir() + "/field"; }
 
 // The report's name that the case's "output" gives, as the program takes
-// it ("" for none): trailing blanks and a drive letter dropped.
+// it ("" for none): in upper case as the field types it, trailing blanks and
+// a drive letter dropped.
 std::string ownReportName(const std::string& bytes) {
     const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
     if (!j.is_object() || !j.contains("output") || !j["output"].is_string()) return "";
-    std::string name = j["output"].get<std::string>();
+    std::string name = fuzz::inUpperCase(j["output"].get<std::string>(), true);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name.erase(0, 2);
     return name == "NUL" ? "" : name;
@@ -136,6 +137,8 @@ void checkRunByItsOwnOutput(const std::string& bytes, const fuzz::BatchRun& alon
     const std::set<std::string> inputs = {"CASE.JSON", "0.VEH", "1.VEH", "7.VEH", "FACTOR.IMP"};
     fuzz::writeFile(field, "CASE.JSON", bytes);
     const fuzz::BatchRun own = fuzz::runBatch({"CASE.JSON"}, field);
+    if (std::getenv("FUZZ_SHOW_RUNS") != nullptr)
+        std::fprintf(stderr, "by its own output: exit %d: %s\n", own.code, fuzz::shown(own.message).c_str());
     const std::string exit = "exit " + std::to_string(own.code) + ", -o " + std::to_string(alone.code);
     fuzz::check(own.message.rfind(batch::kNotRun, 0) != 0, "nothing escapes the run as an exception",
                 fuzz::shown(own.message));
