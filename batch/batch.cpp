@@ -249,10 +249,7 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
         error = "--png: the display adapter has no graphics screen (see BEAMROLL_ADAPTER)";
         return kUsageOrFileError;
     }
-    if (int code = fillForm(os, *c, p.form, error); code != kDone) {
-        if (!o.textsWhere.empty()) error = o.textsWhere + ": " + error;
-        return code;
-    }
+    if (int code = fillForm(os, *c, p.form, error, o.textsWhere); code != kDone) return code;
     if (auto refusal = entry::checkAndPrepare(os, p.form, p.bridge)) {
         error = std::string(os::withoutBlanks(refusal->text));
         return kRefused;

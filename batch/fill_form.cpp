@@ -35,7 +35,9 @@ bool typeInto(entry::FormState& form, int field, const std::string& text, std::s
     return false;
 }
 
-int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
+// A fault of the case's own texts is told apart from a vehicle file's, which
+// `fileFault` marks.
+int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error, bool& fileFault) {
     int choice = entry::vehicleChoiceForKey(c.vehicle);
     if (choice == 0 || choice == kExitChoice) {
         error = "unknown vehicle \"" + os::shownInMessage(c.vehicle) + "\": use a-h, u or 0-9";
@@ -46,7 +48,10 @@ int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::st
     case entry::VehicleLoad::Loaded:
     case entry::VehicleLoad::Leave: break;
     case entry::VehicleLoad::NotFound:
-    case entry::VehicleLoad::Faulty: error = fault; return kUsageOrFileError;
+    case entry::VehicleLoad::Faulty:
+        error = fault;
+        fileFault = true;
+        return kUsageOrFileError;
     }
     if (choice == kUserDefinedChoice && !c.axles) {
         error = "vehicle \"u\" needs \"axles\"";
@@ -55,11 +60,7 @@ int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::st
     return kDone;
 }
 
-}  // namespace
-
-int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
-    entry::setFormDefaults(form);
-    if (int code = chooseVehicle(os, c, form, error); code != kDone) return code;
+int typeTexts(const CaseFile& c, entry::FormState& form, std::string& error) {
     if (c.axles && c.axles->size() > size_t(entry::kMaxAxles)) {
         error = "\"axles\" holds more than 16 rows";
         return kUsageOrFileError;
@@ -89,6 +90,17 @@ int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string&
     single(c.impact, entry::kImpactField);
     single(c.output, entry::kOutputFileField);
     return ok ? kDone : kRefused;
+}
+
+}  // namespace
+
+int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error, const std::string& where) {
+    entry::setFormDefaults(form);
+    bool fileFault = false;
+    int code = chooseVehicle(os, c, form, error, fileFault);
+    if (code == kDone) code = typeTexts(c, form, error);
+    if (code != kDone && !fileFault && !where.empty()) error = where + ": " + error;
+    return code;
 }
 
 }  // namespace batch

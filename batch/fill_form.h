@@ -20,7 +20,10 @@ namespace batch {
 // signal's number.
 enum ExitCode { kInterrupted = -1, kDone = 0, kRefused = 1, kUsageOrFileError = 2, kMathsFault = 3 };
 
-// kDone, or the exit code and `error` for a case the form cannot take.
-int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error);
+// kDone, or the exit code and `error` for a case the form cannot take. A
+// message about the case's own texts begins with `where` when one is given
+// ("cases.jsonl line 4: span 1 length: ..."); a vehicle file's never does.
+int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error,
+             const std::string& where = "");
 
 }  // namespace batch

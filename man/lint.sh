@@ -42,7 +42,8 @@ variables=$(awk '/^## Settings/ {on = 1; next} /^## / {on = 0} on' "$src/README.
 for v in $variables; do
     found=0
     for page in "$@"; do
-        section "$built/$page.1" ENVIRONMENT | grep -qxF ".B $v" && found=1
+        # grep reads to the end (no -q): with pipefail, an early exit would end awk with SIGPIPE.
+        section "$built/$page.1" ENVIRONMENT | grep -xF ".B $v" >/dev/null && found=1
     done
     [ $found = 1 ] || fail "README's setting $v is in no page's ENVIRONMENT"
 done
@@ -53,7 +54,7 @@ for program in batch/beamroll-batch sumguard/mzstamp; do
     options=$("$built/../$program" --help | grep -oE '(^|[ [])--?[a-z][a-z-]*' | tr -d ' [' | sort -u)
     [ -n "$options" ] || fail "$page --help names no options"
     for o in $options; do
-        section "$built/$page.1" OPTIONS | grep -qE "^\.BI? ${o//-/\\\\-}( |$)" ||
+        section "$built/$page.1" OPTIONS | grep -E "^\.BI? ${o//-/\\\\-}( |$)" >/dev/null ||
             fail "$page: option $o of --help is not in OPTIONS"
     done
 done
