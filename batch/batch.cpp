@@ -225,7 +225,9 @@ int runCase(os::Os& os, const os::Settings& settings, const Options& o, std::str
     if (!c) return kUsageOrFileError;
     if (c->output && !o.reportPath) outputs.push_back({"", report::reportFilePath(*c->output)});
     clearLeftoversIn(os, foldersOf(outputs));
-    const int code = runParsedCase(os, settings, *c, o, error, fpu, nullptr);
+    Options run = o;
+    run.impactFile = impactFileHere(os);
+    const int code = runParsedCase(os, settings, *c, run, error, fpu, nullptr);
     if (code != kInterrupted) return code;
     error = interruptedMessage(os.interruption()) + ": no output was changed";
     return interruptedExitCode(os.interruption());
@@ -255,7 +257,7 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
         return kRefused;
     }
     const Outputs outputs = outputsOf(o, p.bridge);
-    error = firstClash(os, inputsOfCase(os, o.casePath, p.form.vehicleFile), outputsOfCase(o, outputs));
+    error = firstClash(os, inputsOfCase(o.casePath, p.form.vehicleFile, o.impactFile), outputsOfCase(o, outputs));
     if (!error.empty()) return kUsageOrFileError;
     FaultRecorder faults(m.pc);
     analysis::EngineOptions engine = p.engine;

@@ -39,6 +39,9 @@ struct Options {
     // "the output" in messages rather than their options.
     std::string textsWhere;
     bool ofManyCases = false;
+    // Factor.Imp as the run found it in the current folder ("" none), so that
+    // no output of the case falls on it (set by runCase and the run of many).
+    std::string impactFile;
 };
 
 // True for the options of one case that take a file name (-o, --json, --png,

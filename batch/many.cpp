@@ -14,6 +14,7 @@
 #include "batch/case_list.h"
 #include "batch/case_names.h"
 #include "batch/out_dir.h"
+#include "batch/output_clash.h"
 #include "batch/progress_bar.h"
 #include "batch/stopping.h"
 #include "batch/summary.h"
@@ -24,7 +25,7 @@ namespace batch {
 
 namespace {
 
-CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o,
+CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o, const std::string& impactFile,
                   const CaseSource& c, bool oneThreadEach) {
     CaseResult r;
     if (!c.nameProblem.empty()) {
@@ -41,6 +42,7 @@ CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o
     single.casePath = c.path;
     if (c.line != 0) single.textsWhere = shownPath(c.path) + " line " + std::to_string(c.line);
     single.ofManyCases = true;
+    single.impactFile = impactFile;
     single.reportPath = os::pathIn(o.outDir, c.name + ".RPT");
     if (o.withJson) single.jsonPath = os::pathIn(o.outDir, c.name + ".json");
     if (o.withPng) single.pngPath = os::pathIn(o.outDir, c.name + ".png");
@@ -211,6 +213,7 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
     std::set<std::string> folders{o.outDir};
     if (o.summaryPath) folders.insert(os::directoryOf(*o.summaryPath));
     clearLeftoversIn(os, folders);
+    const std::string impactFile = impactFileHere(os);
     Summary summary(os, o.summaryPath);
     if (os::Status s = summary.begin(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
@@ -256,7 +259,7 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
             // After a request to stop no case starts.
             CaseResult r;
             r.code = kInterrupted;
-            if (os.interruption() == 0) r = runOne(os, settings, o, list->cases[size_t(k)], oneThreadEach);
+            if (os.interruption() == 0) r = runOne(os, settings, o, impactFile, list->cases[size_t(k)], oneThreadEach);
             std::lock_guard<std::mutex> lock(mutex);
             finished.emplace(size_t(k), std::move(r));
         } catch (...) {

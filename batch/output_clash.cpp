@@ -45,11 +45,14 @@ std::string firstClash(os::Os& os, const std::vector<RunFile>& inputs, const std
     return "";
 }
 
-std::vector<RunFile> inputsOfCase(os::Os& os, const std::string& casePath, const std::string& vehicleFile) {
+std::vector<RunFile> inputsOfCase(const std::string& casePath, const std::string& vehicleFile,
+                                  const std::string& impactFile) {
     std::vector<RunFile> inputs{{"the case file", casePath}};
     if (!vehicleFile.empty()) inputs.push_back({"the vehicle file", vehicleFile});
-    if (auto impact = os::findDosFile(os, "Factor.Imp")) inputs.push_back({"Factor.Imp", *impact});
+    if (!impactFile.empty()) inputs.push_back({"Factor.Imp", impactFile});
     return inputs;
 }
+
+std::string impactFileHere(os::Os& os) { return os::findDosFile(os, "Factor.Imp").value_or(""); }
 
 }  // namespace batch

@@ -49,8 +49,13 @@ private:
 // input or on an output before it; "" when they are all apart.
 std::string firstClash(os::Os& os, const std::vector<RunFile>& inputs, const std::vector<RunFile>& outputs);
 
-// The inputs of a case beside its case file: the vehicle file its axles
-// came from ("" for none) and Factor.Imp when it is there.
-std::vector<RunFile> inputsOfCase(os::Os& os, const std::string& casePath, const std::string& vehicleFile);
+// The inputs of a case: its case file, the vehicle file its axles came from
+// and Factor.Imp ("" for none of either).
+std::vector<RunFile> inputsOfCase(const std::string& casePath, const std::string& vehicleFile,
+                                  const std::string& impactFile);
+
+// Factor.Imp of the current folder as the lookup finds it, "" when there is
+// none; looked up once for a run (a folder of many outputs is slow to search).
+std::string impactFileHere(os::Os& os);
 
 }  // namespace batch

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -171,14 +172,16 @@ bool waitUntil(pid_t pid, int& status, SteadyClock::time_point deadline) {
     }
 }
 
-// The request to stop noted while catching (a signal number, 0 for none).
-volatile sig_atomic_t noted = 0;
+// The request to stop noted while catching (a signal number, 0 for none);
+// written by the handler, read by every worker.
+std::atomic<int> noted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
 constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
 // The first request is noted; a second ends the program as the signal does.
 extern "C" void noteStop(int signal) {
-    if (noted != 0) {
+    if (noted.load() != 0) {
         struct sigaction plain {};
         plain.sa_handler = SIG_DFL;
         sigemptyset(&plain.sa_mask);
@@ -186,7 +189,7 @@ extern "C" void noteStop(int signal) {
         raise(signal);
         return;
     }
-    noted = signal;
+    noted.store(signal);
 }
 
 class PosixOs : public Os {
@@ -321,7 +324,7 @@ public:
     }
 
     void catchInterrupts(bool on) override {
-        if (on) noted = 0;
+        if (on) noted.store(0);
         if (on == catching_) return;
         catching_ = on;
         for (size_t k = 0; k < std::size(kStopSignals); ++k) {
@@ -336,7 +339,7 @@ public:
         }
     }
 
-    int interruption() override { return int(noted); }
+    int interruption() override { return noted.load(); }
 
     Status writeStandardOutput(std::string_view bytes) override {
         return writeAll(STDOUT_FILENO, bytes) ? Status::success() : failure(errno);
