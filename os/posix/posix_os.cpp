@@ -181,15 +181,13 @@ constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
 // The first request is noted; a second ends the program as the signal does.
 extern "C" void noteStop(int signal) {
-    if (noted.load() != 0) {
-        struct sigaction plain {};
-        plain.sa_handler = SIG_DFL;
-        sigemptyset(&plain.sa_mask);
-        sigaction(signal, &plain, nullptr);
-        raise(signal);
-        return;
-    }
-    noted.store(signal);
+    int none = 0;
+    if (noted.compare_exchange_strong(none, signal)) return;
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signal, &plain, nullptr);
+    raise(signal);
 }
 
 class PosixOs : public Os {
