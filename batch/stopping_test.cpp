@@ -49,10 +49,12 @@ struct RealRuns : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The built beamroll-batch on the case list, in the background.
-    pid_t start() {
+    // The built beamroll-batch on the case list, in the background; with
+    // `ignored`, that signal ignored as nohup ignores SIGHUP.
+    pid_t start(int ignored = 0) {
         const pid_t pid = fork();
         if (pid == 0) {
+            if (ignored != 0) signal(ignored, SIG_IGN);
             if (chdir(dir.c_str()) != 0) _exit(126);
             const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
@@ -125,6 +127,20 @@ TEST_F(RealRuns, ASignalStopsTheRunAndKeepsItsSummary) {
         EXPECT_NE(readAll(dir / "stderr.txt").find(" not run: interrupted by SIG"), std::string::npos)
             << readAll(dir / "stderr.txt");
     }
+}
+
+// A signal the run was started to ignore (nohup) stays ignored.
+TEST_F(RealRuns, AnIgnoredSignalStaysIgnored) {
+    const pid_t pid = start(SIGHUP);
+    waitForReports(pid, 20);
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the run ended on an ignored SIGHUP";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
 // A run killed outright leaves its temporaries; the next run into the same

@@ -330,10 +330,14 @@ public:
                 sigaction(kStopSignals[k], &saved_[k], nullptr);
                 continue;
             }
+            // A signal that is ignored (nohup's SIGHUP, a background job's
+            // SIGINT) stays ignored.
+            sigaction(kStopSignals[k], nullptr, &saved_[k]);
+            if (saved_[k].sa_handler == SIG_IGN) continue;
             struct sigaction act {};
             act.sa_handler = noteStop;
             sigemptyset(&act.sa_mask);
-            sigaction(kStopSignals[k], &act, &saved_[k]);
+            sigaction(kStopSignals[k], &act, nullptr);
         }
     }
 
