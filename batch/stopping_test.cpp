@@ -21,18 +21,14 @@
 
 #include "batch/batch.h"
 #include "batch/many.h"
+#include "batch/test_support.h"
 
 namespace batch {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::fileText;
 
 struct RealRuns : ::testing::Test {
     fs::path dir = fs::temp_directory_path() /
@@ -103,7 +99,7 @@ TEST_F(RealRuns, ASignalStopsTheRunAndKeepsItsSummary) {
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         EXPECT_EQ(hidden(dir / "out"), std::vector<std::string>{});
         EXPECT_EQ(hidden(dir), std::vector<std::string>{});
-        std::istringstream summary(readAll(dir / "s.jsonl"));
+        std::istringstream summary(fileText(dir / "s.jsonl"));
         size_t entries = 0, done = 0, notRun = 0;
         for (std::string line; std::getline(summary, line); ++entries) {
             const auto j = nlohmann::json::parse(line);
@@ -124,8 +120,8 @@ TEST_F(RealRuns, ASignalStopsTheRunAndKeepsItsSummary) {
         EXPECT_GE(done, 20u);
         EXPECT_GT(notRun, 0u);
         EXPECT_EQ(reports(), done);
-        EXPECT_NE(readAll(dir / "stderr.txt").find(" not run: interrupted by SIG"), std::string::npos)
-            << readAll(dir / "stderr.txt");
+        EXPECT_NE(fileText(dir / "stderr.txt").find(" not run: interrupted by SIG"), std::string::npos)
+            << fileText(dir / "stderr.txt");
     }
 }
 
@@ -190,7 +186,7 @@ TEST_F(RealRuns, AnOutputThatCannotTakeItsBytesChangesNoOther) {
         ASSERT_TRUE(o);
         EXPECT_EQ(runCase(os::hostOs(), os::Settings{}, *o, error), kUsageOrFileError);
         EXPECT_EQ(error, std::string("cannot write ") + r.json + ": " + r.reason);
-        EXPECT_EQ(readAll(dir / "R.OUT"), "the old report");
+        EXPECT_EQ(fileText(dir / "R.OUT"), "the old report");
         EXPECT_EQ(hidden(dir), std::vector<std::string>{});
     }
 }
