@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "os/files.h"
 #include "os/system_rules.h"
 
 namespace os {
@@ -20,6 +19,17 @@ bool allDigits(const std::string& s) {
 std::string baseNameOf(const std::string& path) {
     const size_t slash = path.find_last_of(pathSeparators());
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// `name` in the folder `dir`, joined with the separator the folder's path
+// uses (a Windows path written with "\" and "\\?\" takes no "/").
+std::string inFolder(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir == ".") return name;
+    const char last = dir.back();
+    if (pathSeparators().find(last) != std::string_view::npos) return dir + name;
+    const size_t slash = dir.find_last_of(pathSeparators());
+    const char separator = slash == std::string::npos ? '/' : dir[slash];
+    return dir + separator + name;
 }
 
 }  // namespace
@@ -44,9 +54,9 @@ std::optional<LeftoverName> leftoverName(const std::string& name) {
 }
 
 std::string backupPathBeside(Os& os, const std::string& path, int n) {
-    const std::string hidden =
-        "." + baseNameOf(path) + "." + std::to_string(os.processId()) + "-" + std::to_string(n) + ".bak";
-    return pathIn(directoryOf(path), hidden);
+    const std::string name = baseNameOf(path);
+    const std::string hidden = "." + name + "." + std::to_string(os.processId()) + "-" + std::to_string(n) + ".bak";
+    return path.substr(0, path.size() - name.size()) + hidden;  // in the same folder, spelt as the path spells it
 }
 
 Cleared clearLeftovers(Os& os, const std::string& dir) {
@@ -58,8 +68,8 @@ Cleared clearLeftovers(Os& os, const std::string& dir) {
         const std::optional<LeftoverName> parts = leftoverName(e.name);
         if (!parts || e.kind == PathKind::Directory) continue;
         if (parts->pid != self && os.processRunning(parts->pid)) continue;
-        const std::string path = pathIn(dir, e.name);
-        const std::string target = pathIn(dir, parts->target);
+        const std::string path = inFolder(dir, e.name);
+        const std::string target = inFolder(dir, parts->target);
         const PathInfo now = os.pathInfo(target);
         if (parts->backup && now.kind == PathKind::Missing && !now.symbolicLink) {
             if (os.rename(path, target).ok()) cleared.putBack.push_back(target);

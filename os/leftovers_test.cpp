@@ -52,6 +52,11 @@ TEST(Leftovers, AreKnownByTheirNames) {
     const auto own = leftoverName(backupPathBeside(os, "out/a.RPT", 3).substr(4));
     ASSERT_TRUE(own.has_value());
     EXPECT_EQ(backupPathBeside(os, "out/a.RPT", 3), "out/.a.RPT.4242-3.bak");
+    EXPECT_EQ(backupPathBeside(os, "a.RPT", 0), ".a.RPT.4242-0.bak");
+    EXPECT_EQ(backupPathBeside(os, "/a.RPT", 0), "/.a.RPT.4242-0.bak");
+#ifdef _WIN32
+    EXPECT_EQ(backupPathBeside(os, "\\\\?\\C:\\out\\a.RPT", 1), "\\\\?\\C:\\out\\.a.RPT.4242-1.bak");
+#endif
     EXPECT_TRUE(own->backup);
 }
 
