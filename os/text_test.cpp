@@ -47,6 +47,8 @@ TEST(WholeNumber, TakesOnlyANumberAloneInsideItsRange) {
         {"2x", 4096, 10, {}},      {"many", 4096, 10, {}},      {"99999999999999999999", 4096, 10, {}},
         {"0x80", 255, 0, 0x80},    {"0x100", 255, 0, {}},       {"010", 255, 0, 8},
         {"010", 9999, 10, 10},
+        {" 3", 4096, 10, {}},      {"3 ", 4096, 10, {}},        {"+3", 4096, 10, {}},
+        {"\t3", 4096, 10, {}},     {" 0x80", 255, 0, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.text, c.largest, c.base), c.want) << c.text;
 }
