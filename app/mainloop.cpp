@@ -17,12 +17,17 @@ namespace {
 
 enum class PassOutcome { NextCase, Leave };
 
+// The report file a typed name stands for; "" for none.
+std::string reportPathOf(std::string_view typedName) {
+    return report::isNoFileName(typedName) ? std::string() : report::reportFilePath(typedName);
+}
+
 // The form, edited until the checks accept it or the user leaves with F10.
 bool fillForm(program::Program& p) {
     entry::showForm(p.con, p.form);
     for (;;) {
         if (entry::editForm(p.con, p.form) == entry::EditOutcome::Leave) return false;
-        auto refusal = entry::checkAndPrepare(p.os, p.form, p.bridge);
+        auto refusal = entry::checkAndPrepare(p.os, p.form, p.bridge, ".", reportPathOf);
         if (!refusal) return true;
         entry::showRefusal(p.con, *refusal);
     }

@@ -5,13 +5,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "batch/case_file.h"
 #include "batch/design_case.h"
+#include "batch/output_clash.h"
 #include "batch/outputs.h"
 #include "batch/station_table.h"
+#include "batch/stopping.h"
 #include "entry/checks.h"
 #include "os/clock.h"
+#include "os/files.h"
 #include "pc/headless/headless.h"
 #include "os/text.h"
 #include "progress/progress.h"
@@ -187,13 +191,10 @@ namespace {
 
 // The outputs named on the command line must not fall on the case file nor
 // on each other (by name or as one file): the later write would lose the
-// earlier one.
-bool outputsApart(os::Os& os, const Options& o, std::string& error) {
-    struct Named {
-        const char* option;
-        std::string path;
-    };
-    std::vector<Named> files{{"the case file", o.casePath}};
+// earlier one. Found before the case file is read; the case's own "output"
+// and its other inputs are held to the same rule once the form is filled.
+std::vector<RunFile> outputsOnTheCommandLine(const Options& o) {
+    std::vector<RunFile> files;
     if (o.reportPath && *o.reportPath != "-") files.push_back({"-o", *o.reportPath});
     if (o.jsonPath) files.push_back({"--json", *o.jsonPath});
     if (o.pngPath) files.push_back({"--png", *o.pngPath});
@@ -202,30 +203,48 @@ bool outputsApart(os::Os& os, const Options& o, std::string& error) {
         files.push_back({"--csv", *o.csvPath});
         files.push_back({"--csv's reactions", reactionsPathBeside(*o.csvPath)});
     }
-    for (size_t i = 1; i < files.size(); ++i)
-        for (size_t k = 0; k < i; ++k) {
-            const auto id = os.fileIdentity(files[i].path);
-            if (files[i].path != files[k].path && !(id && id == os.fileIdentity(files[k].path))) continue;
-            error = std::string(files[i].option) + " " + shownPath(files[i].path) + " would write over " +
-                    (k == 0 ? "the case file" : std::string("the output of ") + files[k].option);
-            return false;
-        }
-    return true;
+    return files;
+}
+
+// Every file the case writes, each named as a message names it.
+std::vector<RunFile> outputsOfCase(const Options& o, const Outputs& out) {
+    std::vector<RunFile> files = outputsOnTheCommandLine(o);
+    if (!out.reportPath.empty() && !o.reportPath) files.insert(files.begin(), {"the report", out.reportPath});
+    if (o.ofManyCases)
+        for (RunFile& f : files) f.role = "the output";
+    return files;
+}
+
+std::set<std::string> foldersOf(const std::vector<RunFile>& files) {
+    std::set<std::string> folders;
+    for (const RunFile& f : files) folders.insert(os::directoryOf(f.path));
+    return folders;
 }
 
 }  // namespace
 
 int runCase(os::Os& os, const os::Settings& settings, const Options& o, std::string& error,
             pc::Fpu& fpu) {
-    if (!outputsApart(os, o, error)) return kUsageOrFileError;
+    const CatchingInterrupts catching(os);
+    std::vector<RunFile> outputs = outputsOnTheCommandLine(o);
+    error = firstClash(os, {{"the case file", o.casePath}}, outputs);
+    if (!error.empty()) return kUsageOrFileError;
     auto c = readCaseFile(os, o.casePath, error);
     if (!c) return kUsageOrFileError;
-    return runParsedCase(os, settings, *c, o, error, fpu, nullptr);
+    if (c->output && !o.reportPath) outputs.push_back({"", report::reportFilePath(*c->output)});
+    clearLeftoversIn(os, foldersOf(outputs));
+    Options run = o;
+    run.impactFile = impactFileHere(os);
+    const int code = runParsedCase(os, settings, *c, run, error, fpu, nullptr);
+    if (code != kInterrupted) return code;
+    error = interruptedMessage(os.interruption()) + ": no output was changed";
+    return interruptedExitCode(os.interruption());
 }
 
 int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& caseFile, const Options& o,
                   std::string& error, pc::Fpu& fpu, CaseRecord* record) {
     const CaseFile* c = &caseFile;
+    if (os.interruption() != 0) return kInterrupted;
     if (error = program::settingsProblem(settings); !error.empty()) return kUsageOrFileError;
     std::unique_ptr<os::Clock> clock = makeClock(os, settings, error);
     if (!clock) return kUsageOrFileError;
@@ -242,11 +261,14 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
         error = "--png: the display adapter has no graphics screen (see BEAMROLL_ADAPTER)";
         return kUsageOrFileError;
     }
-    if (int code = fillForm(os, *c, p.form, error); code != kDone) return code;
+    if (int code = fillForm(os, *c, p.form, error, o.textsWhere); code != kDone) return code;
     if (auto refusal = entry::checkAndPrepare(os, p.form, p.bridge)) {
         error = std::string(os::withoutBlanks(refusal->text));
         return kRefused;
     }
+    const Outputs outputs = outputsOf(o, p.bridge.outputFileName);
+    error = firstClash(os, inputsOfCase(o.casePath, p.form.vehicleFile, o.impactFile), outputsOfCase(o, outputs));
+    if (!error.empty()) return kUsageOrFileError;
     FaultRecorder faults(m.pc);
     analysis::EngineOptions engine = p.engine;
     if (o.engineThreads) engine.threads = *o.engineThreads;
@@ -268,7 +290,6 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
     const std::string reportBytes = report::writeReport(p.con, inputs, p.timing);
     const std::vector<MathsFault> found = faults.faults();
     if (record) *record = recordOf(inputs, found);
-    const Outputs outputs = outputsOf(o, p.bridge.outputFileName);
     int code = writeOutputs(os, outputs, {p.grid.analysed, p.grid, p.env, p.spans, reportBytes, found, coincident.get(), &p.timing},
                             p.con, p.start.displaySetup, error);
     if (code == kDone) tellWhenNoReport(os, outputs);

@@ -37,6 +37,14 @@ struct Options {
     std::optional<std::string> csvPath;     // --csv (and its reactions beside it)
     std::optional<int> engineThreads;       // threads of the analysis; else BEAMROLL_THREADS
     std::optional<std::string> caseName;    // its name in a run of many; else the case file's base name
+    // One case of many: where its texts come from, before a message about
+    // them ("cases.jsonl line 4"; "" for a case file), and its outputs are
+    // "the output" in messages rather than their options.
+    std::string textsWhere;
+    bool ofManyCases = false;
+    // Factor.Imp as the run found it in the current folder ("" none), so that
+    // no output of the case falls on it (set by runCase and the run of many).
+    std::string impactFile;
 };
 
 // True for the options of one case that take a file name (-o, --json, --png,
@@ -73,7 +81,9 @@ int runParsedCase(os::Os& os, const os::Settings& settings, const CaseFile& case
 
 // Runs the whole case; a report for "-" goes to the Os's standard output.
 // Returns the exit code; `error` is the one-line message when it is not kDone.
-// Several lines of `error` are several messages (the maths faults).
+// Several lines of `error` are several messages (the maths faults). A
+// request to stop (SIGINT, SIGTERM, SIGHUP) before the outputs are put in
+// place leaves them all as they were and ends with 128 + the signal.
 int runCase(os::Os& os, const os::Settings& settings, const Options& options, std::string& error);
 // The same on a given floating-point unit (tests give one that reports faults).
 int runCase(os::Os& os, const os::Settings& settings, const Options& options, std::string& error,

@@ -19,7 +19,7 @@ struct CaseSource {
     std::string path;         // the case file, or the JSON Lines file
     size_t line = 0;          // 1.. in a JSON Lines file, 0 for a case file
     std::string_view text;    // the line's JSON; into `lists` of the run
-    std::string nameProblem;  // why the name cannot name files
+    std::string nameProblem;  // why the case cannot run under its name (case_names.h); "" when it can
 };
 
 struct CaseList {

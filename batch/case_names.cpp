@@ -6,20 +6,12 @@
 #include <set>
 
 #include "batch/case_file.h"
+#include "batch/output_clash.h"
 #include "os/files.h"
 #include "os/system_rules.h"
 #include "os/text.h"
 
 namespace batch {
-
-namespace {
-
-std::string withoutDotSlash(std::string p) {
-    while (p.size() > 2 && p.compare(0, 2, "./") == 0) p.erase(0, 2);
-    return p;
-}
-
-}  // namespace
 
 std::string nameKey(std::string name) { return os::fileNameKey(std::move(name)); }
 
@@ -50,37 +42,79 @@ std::string nameProblem(const std::string& name) {
     return "";
 }
 
-bool checkNames(os::Os& os, const CaseList& list, const OutputNames& o, std::string& error) {
-    std::map<std::string, size_t> seen;
-    std::set<std::string> inputs, inputFiles;
-    for (const CaseSource& c : list.cases) {
-        if (!inputs.insert(withoutDotSlash(nameKey(c.path))).second) continue;  // the lines of one file
-        if (auto id = os.fileIdentity(c.path)) inputFiles.insert(*id);
+std::string whereFrom(const CaseSource& c) {
+    return c.line == 0 ? shownPath(c.path) : "line " + std::to_string(c.line) + " of " + shownPath(c.path);
+}
+
+namespace {
+
+// Each case of a name that several share fails, naming another of them.
+void failSharedNames(CaseList& list) {
+    std::map<std::string, std::vector<size_t>> byName;
+    for (size_t k = 0; k < list.cases.size(); ++k)
+        if (list.cases[k].nameProblem.empty()) byName[nameKey(list.cases[k].name)].push_back(k);
+    for (const auto& [key, cases] : byName) {
+        if (cases.size() < 2) continue;
+        for (size_t k : cases) {
+            const CaseSource& other = list.cases[cases[k == cases[0] ? 1 : 0]];
+            const std::string more = cases.size() > 2 ? " and " + std::to_string(cases.size() - 2) + " more" : "";
+            CaseSource& c = list.cases[k];
+            c.nameProblem = "the name \"" + os::shownInMessage(c.name) + "\" is also that of " + whereFrom(other) +
+                            more + ": their outputs would write over each other";
+        }
     }
-    auto fallsOnAnInput = [&](const std::string& out) {
-        if (inputs.count(withoutDotSlash(nameKey(out)))) return true;
-        const auto id = os.fileIdentity(out);  // a file not there yet is no input
-        return id && inputFiles.count(*id);
-    };
-    if (o.summaryPath && fallsOnAnInput(*o.summaryPath)) {
+}
+
+// Outputs of two names can still be one file: with --with csv, "x" writes
+// x.reactions.csv, and so does "x.reactions" (its station table). Both fail.
+void failMeetingOutputs(CaseList& list, const OutputNames& o) {
+    const std::string reactions = nameKey(".reactions");
+    const std::string beside = nameKey(".reactions.csv");
+    bool withCsv = false;
+    for (const std::string& ext : o.extensions) withCsv = withCsv || nameKey(ext) == beside;
+    if (!withCsv) return;
+    std::map<std::string, size_t> byName;
+    for (size_t k = 0; k < list.cases.size(); ++k)
+        if (list.cases[k].nameProblem.empty()) byName.emplace(nameKey(list.cases[k].name), k);
+    for (const auto& [key, k] : byName) {
+        if (key.size() <= reactions.size() || key.compare(key.size() - reactions.size(), reactions.size(), reactions) != 0)
+            continue;
+        auto base = byName.find(key.substr(0, key.size() - reactions.size()));
+        if (base == byName.end()) continue;
+        CaseSource& c = list.cases[k];
+        CaseSource& b = list.cases[base->second];
+        const std::string out = shownPath(os::pathIn(o.outDir, c.name + ".csv"));
+        c.nameProblem = "the output " + out + " is also an output of " + whereFrom(b);
+        b.nameProblem = "the output " + out + " is also an output of " + whereFrom(c);
+    }
+}
+
+}  // namespace
+
+bool checkNames(os::Os& os, CaseList& list, const OutputNames& o, std::string& error) {
+    Places places(os);
+    std::set<std::string> inputs, inputPaths;  // both keys of each input's place
+    for (const CaseSource& c : list.cases) {
+        if (!inputPaths.insert(c.path).second) continue;  // once for the lines of a file
+        const Place p = places.of(c.path);
+        inputs.insert({p.where, p.text});
+    }
+    auto isInput = [&](const Place& p) { return inputs.count(p.where) || inputs.count(p.text); };
+    const std::optional<Place> summary = o.summaryPath ? std::optional<Place>(places.of(*o.summaryPath)) : std::nullopt;
+    if (summary && isInput(*summary)) {
         error = "the summary " + shownPath(*o.summaryPath) + " would write over a case file";
         return false;
     }
-    for (size_t k = 0; k < list.cases.size(); ++k) {
-        const CaseSource& c = list.cases[k];
+    failSharedNames(list);
+    failMeetingOutputs(list, o);
+    for (CaseSource& c : list.cases) {
         if (!c.nameProblem.empty()) continue;  // that case fails on its own
-        auto [at, fresh] = seen.emplace(nameKey(c.name), k);
-        if (!fresh) {
-            error = "two cases are named \"" + os::shownInMessage(c.name) +
-                    "\": their outputs would write over each other";
-            return false;
-        }
         for (const std::string& ext : o.extensions) {
             const std::string out = withoutDotSlash(os::pathIn(o.outDir, c.name + ext));
-            if (fallsOnAnInput(out)) {
-                error = "the output " + shownPath(out) + " would write over a case file";
-                return false;
-            }
+            const Place place = places.of(out);
+            if (isInput(place)) c.nameProblem = "the output " + shownPath(out) + " would write over a case file";
+            else if (place == summary) c.nameProblem = "the output " + shownPath(out) + " would write over the summary";
+            if (!c.nameProblem.empty()) break;
         }
     }
     return true;

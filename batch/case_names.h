@@ -1,7 +1,8 @@
 // The name rules of a run of many cases: how a case is named (its file's
 // base name, or its line's "name", else its line number), which names may
 // become file names in the output folder, and the check before any case
-// runs that no two cases share a name and no output falls on an input.
+// runs that no two cases share a name and no output falls on an input or
+// on the summary. A case that breaks a rule fails on its own; the others run.
 //
 // Names compare as the host's file system compares them: on Windows letter
 // case is ignored and "\" separates folders as "/" does.
@@ -40,10 +41,14 @@ struct OutputNames {
     std::optional<std::string> summaryPath;
 };
 
-// Every case must have a name of its own, and no output (the summary
-// included) may fall on an input: not by its name, nor by another spelling
-// of the same file (a link, "..", another way to the folder). False and
-// `error` otherwise.
-bool checkNames(os::Os& os, const CaseList& list, const OutputNames& outputs, std::string& error);
+// Every case must have a name of its own, and no output may fall on an input
+// or on the summary: not by its name, nor by another spelling of the same
+// file (a link, "..", another way to the folder). A case that would is
+// given its nameProblem (each case of a shared name, named with another of
+// them). False and `error` when the summary would fall on an input.
+bool checkNames(os::Os& os, CaseList& list, const OutputNames& outputs, std::string& error);
+
+// Where a case comes from, for a message: its file, or "line 9 of FILE".
+std::string whereFrom(const CaseSource& c);
 
 }  // namespace batch

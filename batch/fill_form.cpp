@@ -11,7 +11,9 @@ namespace {
 using entry::kExitChoice;
 using entry::kUserDefinedChoice;
 
-int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
+// A fault of the case's own texts is told apart from a vehicle file's, which
+// `fileFault` marks.
+int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error, bool& fileFault) {
     int choice = entry::vehicleChoiceForKey(c.vehicle);
     if (choice == 0 || choice == kExitChoice) {
         error = "unknown vehicle \"" + os::shownInMessage(c.vehicle) + "\": use a-h, u or 0-9";
@@ -22,7 +24,10 @@ int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::st
     case entry::VehicleLoad::Loaded:
     case entry::VehicleLoad::Leave: break;
     case entry::VehicleLoad::NotFound:
-    case entry::VehicleLoad::Faulty: error = fault; return kUsageOrFileError;
+    case entry::VehicleLoad::Faulty:
+        error = fault;
+        fileFault = true;
+        return kUsageOrFileError;
     }
     if (choice == kUserDefinedChoice && !c.axles) {
         error = "vehicle \"u\" needs \"axles\"";
@@ -31,33 +36,7 @@ int chooseVehicle(os::Os& os, const CaseFile& c, entry::FormState& form, std::st
     return kDone;
 }
 
-}  // namespace
-
-bool typeIntoField(entry::FormState& form, int field, const std::string& text, std::string& error) {
-    entry::FieldText put = entry::setFieldText(form, field, text);
-    switch (put.fault) {
-    case entry::FieldText::Fault::None: return true;
-    case entry::FieldText::Fault::TooWide: {
-        const int width = form.fieldTable[size_t(field)].width;
-        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) + "\" is wider than its " +
-                std::to_string(width) + (width == 1 ? " character" : " characters");
-        return false;
-    }
-    case entry::FieldText::Fault::RefusedCharacter: {
-        // The whole character, not one byte of it, names the fault.
-        std::string_view ch = std::string_view(text).substr(
-            put.refusedAt, os::utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
-        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) +
-                "\" holds a character the field does not take: '" + os::shownInMessage(ch) + "'";
-        return false;
-    }
-    }
-    return false;
-}
-
-int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error) {
-    entry::setFormDefaults(form);
-    if (int code = chooseVehicle(os, c, form, error); code != kDone) return code;
+int typeTexts(const CaseFile& c, entry::FormState& form, std::string& error) {
     if (c.axles && c.axles->size() > size_t(entry::kMaxAxles)) {
         error = "\"axles\" holds more than 16 rows";
         return kUsageOrFileError;
@@ -87,6 +66,39 @@ int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string&
     single(c.impact, entry::kImpactField);
     single(c.output, entry::kOutputFileField);
     return ok ? kDone : kRefused;
+}
+
+}  // namespace
+
+bool typeIntoField(entry::FormState& form, int field, const std::string& text, std::string& error) {
+    entry::FieldText put = entry::setFieldText(form, field, text);
+    switch (put.fault) {
+    case entry::FieldText::Fault::None: return true;
+    case entry::FieldText::Fault::TooWide: {
+        const int width = form.fieldTable[size_t(field)].width;
+        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) + "\" is wider than its " +
+                std::to_string(width) + (width == 1 ? " character" : " characters");
+        return false;
+    }
+    case entry::FieldText::Fault::RefusedCharacter: {
+        // The whole character, not one byte of it, names the fault.
+        std::string_view ch = std::string_view(text).substr(
+            put.refusedAt, os::utf8Length(static_cast<unsigned char>(text[put.refusedAt])));
+        error = entry::fieldName(field) + ": \"" + os::shownInMessage(text) +
+                "\" holds a character the field does not take: '" + os::shownInMessage(ch) + "'";
+        return false;
+    }
+    }
+    return false;
+}
+
+int fillForm(os::Os& os, const CaseFile& c, entry::FormState& form, std::string& error, const std::string& where) {
+    entry::setFormDefaults(form);
+    bool fileFault = false;
+    int code = chooseVehicle(os, c, form, error, fileFault);
+    if (code == kDone) code = typeTexts(c, form, error);
+    if (code != kDone && !fileFault && !where.empty()) error = where + ": " + error;
+    return code;
 }
 
 }  // namespace batch

@@ -46,7 +46,9 @@ const std::string kHelp = std::string(batch::kUsage) +
                           "Exit status: 0 the report was written, 1 the case was refused, 2 the command\n"
                           "line, the case file, a vehicle file or an output file could not be used, 3 the\n"
                           "report was written but the maths coprocessor reported faults. Of many cases,\n"
-                          "the worst: 2, then 1, then 3.\n"
+                          "the worst: 2, then 1, then 3. A failed case changes none of its outputs.\n"
+                          "Stopped by SIGINT, SIGTERM or SIGHUP: 128 + the signal; the summary names the\n"
+                          "cases not run.\n"
                           "See " + os::manualPage("beamroll-batch") + " and the User's Guide BEAMROLL.DOC.\n";
 
 // --help or --version anywhere among the options answers at once; a word

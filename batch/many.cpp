@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "analysis/thread_pool.h"
@@ -13,7 +14,9 @@
 #include "batch/case_list.h"
 #include "batch/case_names.h"
 #include "batch/out_dir.h"
+#include "batch/output_clash.h"
 #include "batch/progress_bar.h"
+#include "batch/stopping.h"
 #include "batch/summary.h"
 #include "os/files.h"
 #include "os/text.h"
@@ -22,7 +25,7 @@ namespace batch {
 
 namespace {
 
-CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o,
+CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o, const std::string& impactFile,
                   const CaseSource& c, bool oneThreadEach) {
     CaseResult r;
     if (!c.nameProblem.empty()) {
@@ -37,6 +40,9 @@ CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o
     }
     Options single;
     single.casePath = c.path;
+    if (c.line != 0) single.textsWhere = shownPath(c.path) + " line " + std::to_string(c.line);
+    single.ofManyCases = true;
+    single.impactFile = impactFile;
     single.reportPath = os::pathIn(o.outDir, c.name + ".RPT");
     if (o.withJson) single.jsonPath = os::pathIn(o.outDir, c.name + ".json");
     if (o.withPng) single.pngPath = os::pathIn(o.outDir, c.name + ".png");
@@ -53,6 +59,7 @@ CaseResult runOne(os::Os& os, const os::Settings& settings, const ManyOptions& o
 
 int severity(int code) {
     switch (code) {
+    case kInterrupted:
     case kDone: return 0;
     case kMathsFault: return 1;
     case kRefused: return 2;
@@ -62,13 +69,23 @@ int severity(int code) {
 
 // The outcomes of the cases, for the run's last line.
 struct Tally {
-    size_t done = 0, refused = 0, failed = 0, faults = 0;
-    void count(int code) { ++(code == kDone ? done : code == kRefused ? refused : code == kMathsFault ? faults : failed); }
-    std::string line(double seconds) const {
-        char buf[200];
-        std::snprintf(buf, sizeof buf, "beamroll-batch: %zu %s: %zu done, %zu refused, %zu failed, %zu %s, in %.1f s\n",
-                      done + refused + failed + faults, done + refused + failed + faults == 1 ? "case" : "cases", done,
-                      refused, failed, faults, faults == 1 ? "maths fault" : "maths faults", seconds);
+    size_t done = 0, refused = 0, failed = 0, faults = 0, notRun = 0;
+    void count(int code) {
+        ++(code == kDone         ? done
+           : code == kRefused    ? refused
+           : code == kMathsFault ? faults
+           : code == kInterrupted ? notRun
+                                  : failed);
+    }
+    // `stop`: the signal that stopped the run, 0 for none.
+    std::string line(double seconds, int stop) const {
+        const size_t all = done + refused + failed + faults + notRun;
+        std::string stopped;
+        if (stop != 0) stopped = ", " + std::to_string(notRun) + " not run: " + interruptedMessage(stop);
+        char buf[300];
+        std::snprintf(buf, sizeof buf, "beamroll-batch: %zu %s: %zu done, %zu refused, %zu failed, %zu %s%s, in %.1f s\n",
+                      all, all == 1 ? "case" : "cases", done, refused, failed, faults,
+                      faults == 1 ? "maths fault" : "maths faults", stopped.c_str(), seconds);
         return buf;
     }
 };
@@ -184,6 +201,7 @@ std::optional<ManyOptions> parseManyArguments(const std::vector<std::string>& ar
 // pool, each analysis runs on its case's thread; a run of one worker leaves
 // the pool to each analysis in turn.
 int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o, std::string& error) {
+    const CatchingInterrupts catching(os);
     const double started = os.monotonicSeconds();
     const os::PathKind outDir = os.pathInfo(o.outDir).kind;
     if (outDir != os::PathKind::Directory && outDir != os::PathKind::Missing) {
@@ -193,6 +211,10 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
     std::optional<CaseList> list = collectCases(os, o.inputs, error);
     if (!list || !checkNames(os, *list, outputNamesOf(o), error)) return kUsageOrFileError;
     if (outDir == os::PathKind::Missing && !makeOutDir(os, o.outDir, error)) return kUsageOrFileError;
+    std::set<std::string> folders{o.outDir};
+    if (o.summaryPath) folders.insert(os::directoryOf(*o.summaryPath));
+    clearLeftoversIn(os, folders);
+    const std::string impactFile = impactFileHere(os);
     Summary summary(os, o.summaryPath);
     if (os::Status s = summary.begin(); !s.ok()) {
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
@@ -222,7 +244,8 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
                 finished.erase(it);
             }
             const CaseSource& c = list->cases[written];
-            if (r.code != kDone)
+            if (r.code == kInterrupted) r.message = interruptedMessage(os.interruption());
+            else if (r.code != kDone)
                 bar.note("beamroll-batch: " + os::shownInMessage(c.name, 160) + ": " + oneLine(r.message));
             if (severity(r.code) > severity(worst)) worst = r.code;
             tally.count(r.code);
@@ -234,7 +257,10 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
     const std::thread::id caller = std::this_thread::get_id();
     const analysis::ThreadPool::Task task = [&](int k) {
         try {
-            CaseResult r = runOne(os, settings, o, list->cases[size_t(k)], oneThreadEach);
+            // After a request to stop no case starts.
+            CaseResult r;
+            r.code = kInterrupted;
+            if (os.interruption() == 0) r = runOne(os, settings, o, impactFile, list->cases[size_t(k)], oneThreadEach);
             std::lock_guard<std::mutex> lock(mutex);
             finished.emplace(size_t(k), std::move(r));
         } catch (...) {
@@ -251,7 +277,9 @@ int runManyCases(os::Os& os, const os::Settings& settings, const ManyOptions& o,
         error = "cannot write " + shownPath(*o.summaryPath) + ": " + s.message;
         return kUsageOrFileError;
     }
-    os.writeStandardError(tally.line(os.monotonicSeconds() - started));
+    const int stop = os.interruption();
+    os.writeStandardError(tally.line(os.monotonicSeconds() - started, stop));
+    if (stop != 0) return interruptedExitCode(stop);
     return worst == kDone ? kDone : worst == kMathsFault ? kMathsFault : worst == kRefused ? kRefused
                                                                                            : kUsageOrFileError;
 }

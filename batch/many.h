@@ -7,14 +7,19 @@
 // beside it, each exactly the bytes a single run of that case writes. The
 // case's own "output" stays in its report but is no path here, so cases
 // never write over each other. A failed case is named on standard error and
-// in the summary and does not stop the others. The summary (--summary
-// FILE.csv or FILE.jsonl) holds one entry per case in the order given: its
-// name, outcome, message, and per span the largest +M, -M, |V| and printed
-// deflection, with the largest reaction, its support and its vehicle location
-// (a load-model case: its own values, summary.h).
-// Exit code: 2 when any case file or output could not be used (or a usage
-// fault), else 1 when any case was refused, else 3 when any reported maths
-// faults, else 0.
+// in the summary and does not stop the others; so is each case of a name
+// that another case shares, or whose output would fall on an input or on
+// the summary. A case's outputs are all written or none is changed. The
+// summary (--summary FILE.csv or FILE.jsonl) holds one entry per case in the
+// order given: its name, outcome, message, and per span the largest +M, -M,
+// |V| and printed deflection, with the largest reaction, its support and its
+// vehicle location (a load-model case: its own values, summary.h). Exit code: 2 when any case file or output could not be
+// used (or a usage fault), else 1 when any case was refused, else 3 when any
+// reported maths faults, else 0. A request to stop (SIGINT, SIGTERM, SIGHUP;
+// Ctrl-C, Ctrl-Break) starts no further case, leaves the outputs of a case
+// not yet put in place as they were, writes the summary with the cases not
+// run marked "not run", and ends with 128 + the signal. What a killed run
+// left in the output folder or beside the summary is cleared first.
 //
 // The pieces: case_list.h (what the inputs name), case_names.h (names and
 // their clashes), summary.h, progress_bar.h; many.cpp parses the command

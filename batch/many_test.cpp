@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "batch/batch.h"
 #include "os/memory/memory_os.h"
+#include "os/system_rules.h"
 
 namespace batch {
 namespace {
@@ -188,10 +190,6 @@ TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
         std::vector<std::string> args;
         std::string error;
     } rows[] = {
-        {"two cases of one name", {"a/x.json", "b/x.json", "--out-dir", "out"},
-         "two cases are named \"x\": their outputs would write over each other"},
-        {"an output over its case file", {"out/x.json", "--out-dir", "out", "--with", "json"},
-         "the output out/x.json would write over a case file"},
         {"an output folder that is a file", {"a/x.json", "--out-dir", "list.jsonl"},
          "--out-dir list.jsonl is not a folder"},
         {"one case's options", {"a/x.json", "b/y.json", "-o", "r.RPT"},
@@ -199,12 +197,13 @@ TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
         {"an unknown output", {"a/x.json", "b/y.json", "--with", "pdf"}, "--with takes json, png, svg and csv, not \"pdf\""},
         {"a summary of no known kind", {"a/x.json", "b/y.json", "--summary", "s.txt"},
          "--summary names a .csv or a .jsonl file"},
-        {"an output that leads to its case file", {"b/y.json", "--out-dir", "out", "--with", "json"},
-         "the output out/y.json would write over a case file"},
         {"the summary over the case list", {"list.jsonl", "--summary", "./list.jsonl"},
          "the summary ./list.jsonl would write over a case file"},
         {"the summary that leads to the case list", {"list.jsonl", "--summary", "s.jsonl"},
          "the summary s.jsonl would write over a case file"},
+        {"workers with a blank", {"a/x.json", "b/y.json", "--jobs", " 2"}, "--jobs takes a number of workers from 1 to 1024"},
+        {"workers with a sign", {"a/x.json", "b/y.json", "--jobs", "+2"}, "--jobs takes a number of workers from 1 to 1024"},
+        {"workers with a blank after", {"a/x.json", "b/y.json", "--jobs", "2 "}, "--jobs takes a number of workers from 1 to 1024"},
     };
     for (const Row& r : rows) {
         ManyRun m;
@@ -220,10 +219,89 @@ TEST(ManyCases, RunsThatWouldLoseOrOverwriteAreRefusedBeforeAnyCase) {
     }
 }
 
+// A clash of names, or an output that would fall on an input, the summary
+// or another case's output, fails the cases involved, each named in the
+// summary and on standard error; the other cases run.
+TEST(ManyCases, AClashFailsOnlyTheCasesInvolved) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> failed;  // "NAME,message" in the order of the cases
+    } rows[] = {
+        {"two cases of one name", {"a/x.json", "b/x.json", "b/y.json", "--out-dir", "out"},
+         {"x,the name \"x\" is also that of b/x.json: their outputs would write over each other",
+          "x,the name \"x\" is also that of a/x.json: their outputs would write over each other"}},
+        {"an output over its case file", {"out/x.json", "b/y.json", "a/z.json", "--out-dir", "out", "--with", "json"},
+         {"x,the output out/x.json would write over a case file",
+          "y,the output out/y.json would write over a case file"}},
+        {"an output over the summary", {"a/x.json", "b/y.json", "--out-dir", "out", "--with", "csv", "--summary", "out/y.csv"},
+         {"y,the output out/y.csv would write over the summary"}},
+        {"an output of two cases", {"a/x.json", "a/x.reactions.json", "b/y.json", "--out-dir", "out", "--with", "csv"},
+         {"x,the output out/x.reactions.csv is also an output of a/x.reactions.json",
+          "x.reactions,the output out/x.reactions.csv is also an output of a/x.json"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ManyRun m;
+        for (const char* dir : {"a", "b"}) m.os.addDirectory(dir);
+        for (const char* f : {"a/x.json", "a/x.reactions.json", "a/z.json", "b/x.json", "b/y.json", "out/x.json"})
+            m.os.addFile(f, caseText("a", R"([["40", "1", "0"]])"));
+        m.os.addLink("out/y.json", "b/y.json");  // the output's name leads to a case file
+        std::vector<std::string> args = r.args;
+        if (std::find(args.begin(), args.end(), "--summary") == args.end())
+            args.insert(args.end(), {"--summary", "s.csv"});
+        EXPECT_EQ(m.run(args), kUsageOrFileError);
+        EXPECT_EQ(m.error, "");
+        const std::string summary = m.os.contents(m.os.exists("s.csv") ? "s.csv" : "out/y.csv");
+        for (const std::string& f : r.failed) {
+            const std::string name = f.substr(0, f.find(',')), message = f.substr(f.find(',') + 1);
+            EXPECT_NE(summary.find("\n" + name + ",failed,"), std::string::npos) << summary;
+            EXPECT_NE(m.os.standardError.find("beamroll-batch: " + name + ": " + message + "\n"), std::string::npos)
+                << m.os.standardError;
+        }
+        EXPECT_NE(summary.find(",done,"), std::string::npos) << summary;  // the others ran
+    }
+    // 1,000 cases of a JSON Lines file: one line named as line 5 is by default.
+    ManyRun many;
+    std::string lines;
+    for (int k = 1; k <= 1000; ++k)
+        lines += (k == 9 ? R"({"name": "00005", )" + caseText("a", R"([["40", "1", "0"]])").substr(1)
+                         : caseText("a", R"([["40", "1", "0"]])")) + "\n";
+    many.os.addFile("list.jsonl", lines);
+    EXPECT_EQ(many.run({"list.jsonl", "--out-dir", "out", "--summary", "s.jsonl"}), kUsageOrFileError);
+    EXPECT_FALSE(many.os.exists("out/00005.RPT"));
+    EXPECT_TRUE(many.os.exists("out/00001.RPT"));
+    EXPECT_TRUE(many.os.exists("out/01000.RPT"));
+    const std::string s = many.os.contents("s.jsonl");
+    EXPECT_NE(s.find(R"({"message":"the name \"00005\" is also that of line 9 of list.jsonl: their outputs would )"
+                     R"(write over each other","name":"00005","outcome":"failed"})"),
+              std::string::npos);
+    EXPECT_NE(s.find(R"({"message":"the name \"00005\" is also that of line 5 of list.jsonl: their outputs would )"
+                     R"(write over each other","name":"00005","outcome":"failed"})"),
+              std::string::npos);
+    EXPECT_NE(many.os.standardError.find("1000 cases: 998 done, 0 refused, 2 failed"), std::string::npos)
+        << many.os.standardError;
+}
+
+// A message about a JSON Lines case's own texts names its line.
+TEST(ManyCases, AFieldMessageOfALineNamesIt) {
+    ManyRun m;
+    m.os.addFile("list.jsonl", caseText("a", R"([["40", "1", "0"]])") + "\n\n" +
+                                   caseText("a", R"([["400000", "1", "0"]])") + "\n" + caseText("z", "[]") + "\n");
+    EXPECT_EQ(m.run({"list.jsonl", "--out-dir", "out", "--summary", "s.csv"}), kUsageOrFileError);
+    const std::string s = m.os.contents("s.csv");
+    EXPECT_NE(s.find("00003,refused,\"list.jsonl line 3: span 1 length: \"\"400000\"\" is wider than its 5 characters\""),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("00004,failed,\"list.jsonl line 4: unknown vehicle \"\"z\"\": use a-h, u or 0-9\""),
+              std::string::npos)
+        << s;
+}
+
 #ifdef _WIN32
 // Windows's file names ignore letter case and take "\\" between folders:
 // CASE.JSON is a case file, x and X would write one X.RPT, and OUT\\X.json
-// is the file out/x.json.
+// is the file out/x.json; such cases fail, the others run.
 TEST(ManyCases, OnWindowsNamesCompareAsTheFileSystemDoes) {
     ManyRun m;
     m.os.addDirectory("cases");
@@ -235,19 +313,123 @@ TEST(ManyCases, OnWindowsNamesCompareAsTheFileSystemDoes) {
 
     const struct {
         std::vector<std::string> args;
-        std::string error;
+        std::string message;
     } rows[] = {
         {{"a\\x.json", "b\\X.json", "--out-dir", "out"},
-         "two cases are named \"X\": their outputs would write over each other"},
-        {{"OUT\\X.json", "--out-dir", "out", "--with", "json"}, "the output out/X.json would write over a case file"},
+         "X: the name \"X\" is also that of a\\x.json: their outputs would write over each other"},
+        {{"OUT\\X.json", "--out-dir", "out", "--with", "json"}, "X: the output out/X.json would write over a case file"},
     };
     for (const auto& r : rows) {
         ManyRun refused;
-        EXPECT_EQ(refused.run(r.args), kUsageOrFileError) << r.error;
-        EXPECT_EQ(refused.error, r.error);
+        for (const char* dir : {"a", "b"}) refused.os.addDirectory(dir);
+        for (const char* f : {"a/x.json", "b/X.json", "out/X.json"})
+            refused.os.addFile(f, caseText("a", R"([["40", "1", "0"]])"));
+        EXPECT_EQ(refused.run(r.args), kUsageOrFileError) << r.message;
+        EXPECT_EQ(refused.error, "");
+        EXPECT_NE(refused.os.standardError.find("beamroll-batch: " + r.message + "\n"), std::string::npos)
+            << refused.os.standardError;
     }
 }
 #endif
+
+// A request to stop: no case starts after it, the case it met changes
+// none of its outputs, the summary holds every case with those not run
+// marked so, no temporary stays, and the exit is 128 + the signal.
+TEST(ManyCases, ARequestToStopWritesTheSummaryOfWhatFinished) {
+    ManyRun m;
+    std::string lines;
+    for (int k = 1; k <= 20; ++k) lines += caseText("a", R"([["40", "1", "0"]])") + "\n";
+    m.os.addFile("list.jsonl", lines);
+    m.os.addFile("out/00005.RPT", "old 5");
+    m.os.interruptAt(os::MemoryOs::Op::Open, "00005.json", 15);
+    EXPECT_EQ(m.run({"list.jsonl", "--out-dir", "out", "--with", "json", "--summary", "s.jsonl", "--jobs", "1"}), 143);
+    EXPECT_EQ(m.error, "");
+    EXPECT_EQ(m.os.contents("out/00005.RPT"), "old 5");
+    EXPECT_FALSE(m.os.exists("out/00005.json"));
+    EXPECT_TRUE(m.os.exists("out/00004.json"));
+    EXPECT_FALSE(m.os.exists("out/00006.RPT"));
+    const std::string s = m.os.contents("s.jsonl");
+    size_t done = 0, notRun = 0;
+    for (size_t start = 0; start < s.size(); start = s.find('\n', start) + 1) {
+        auto j = nlohmann::json::parse(s.substr(start, s.find('\n', start) - start));
+        if (j["outcome"] == "done") ++done;
+        if (j["outcome"] == "not run") {
+            ++notRun;
+            EXPECT_EQ(j["message"], "interrupted by " + os::interruptName(15));
+        }
+    }
+    EXPECT_EQ(done, 4u);
+    EXPECT_EQ(notRun, 16u);
+    for (const std::string& p : m.os.paths()) EXPECT_EQ(p.find(".tmp"), std::string::npos) << p;
+    EXPECT_NE(m.os.standardError.find("beamroll-batch: 20 cases: 4 done, 0 refused, 0 failed, 0 maths faults, 16 "
+                                      "not run: interrupted by " + os::interruptName(15) + ", in "),
+              std::string::npos)
+        << m.os.standardError;
+    EXPECT_FALSE(m.os.catching);
+}
+
+// A full disk in the middle of a re-run: each failed case keeps all of the
+// earlier run's outputs; the cases that went through have all new ones.
+TEST(ManyCases, AFailedCaseChangesNoneOfItsOutputs) {
+    ManyRun m;
+    for (const char* name : {"a", "b", "c", "d"})
+        m.os.addFile(std::string(name) + ".json", caseText("a", R"([["40", "1", "0"]])"));
+    const std::vector<std::string> args{"a.json", "b.json", "c.json", "d.json", "--out-dir", "out", "--with",
+                                        "json,png", "--jobs", "1"};
+    for (const char* name : {"a", "b", "c", "d"})
+        for (const char* ext : {".RPT", ".json", ".png"}) m.os.addFile(std::string("out/") + name + ext, "old");
+    m.os.inject(os::MemoryOs::Op::Write, "c.png", os::Fault::NoSpace);
+    m.os.injectShortWrite("d.json", 100);
+    EXPECT_EQ(m.run(args), kUsageOrFileError);
+    for (const char* name : {"a", "b", "c", "d"}) {
+        const bool failed = name[0] == 'c' || name[0] == 'd';
+        for (const char* ext : {".RPT", ".json", ".png"}) {
+            const std::string path = std::string("out/") + name + ext;
+            EXPECT_EQ(m.os.contents(path) == "old", failed) << path;
+        }
+    }
+    EXPECT_NE(m.os.standardError.find("beamroll-batch: c: cannot write out/c.png: No space left on device\n"),
+              std::string::npos)
+        << m.os.standardError;
+    for (const std::string& p : m.os.paths()) EXPECT_EQ(p.find(".tmp"), std::string::npos) << p;
+    for (const std::string& p : m.os.paths()) EXPECT_EQ(p.find(".bak"), std::string::npos) << p;
+}
+
+// An output that is a link is replaced as the link: the file it named, a
+// vehicle file or anything else, is never written through; one that names
+// what the case reads fails that case.
+TEST(ManyCases, LinksInTheOutputFolderAreReplacedNotWrittenThrough) {
+    ManyRun m;
+    m.os.addFile("a.json", caseText("a", R"([["40", "1", "0"]])"));
+    m.os.addFile("v.json", caseText("1", R"([["40", "1", "0"]])"));
+    m.os.addFile("b.RPT", "b's report");
+    m.os.addFile("1.veh", "\"HS 20-44\",3,0,8,14,32,14,32\r\n");
+    m.os.addLink("out/a.RPT", "b.RPT");
+    m.os.addLink("out/v.RPT", "1.veh");
+    EXPECT_EQ(m.run({"a.json", "v.json", "--out-dir", "out"}), kUsageOrFileError);
+    EXPECT_FALSE(m.os.pathInfo("out/a.RPT").symbolicLink);
+    EXPECT_EQ(m.os.contents("out/a.RPT"), m.single(caseText("a", R"([["40", "1", "0"]])"))[".RPT"]);
+    EXPECT_EQ(m.os.contents("b.RPT"), "b's report");
+    EXPECT_EQ(m.os.contents("1.veh"), "\"HS 20-44\",3,0,8,14,32,14,32\r\n");
+    EXPECT_NE(m.os.standardError.find("beamroll-batch: v: the output out/v.RPT would write over the vehicle file\n"),
+              std::string::npos)
+        << m.os.standardError;
+}
+
+// Before the first case, what killed runs left in the output folder and
+// beside the summary is cleared.
+TEST(ManyCases, WhatKilledRunsLeftIsClearedFirst) {
+    ManyRun m;
+    m.os.addDirectory("sums");
+    m.os.addFile("a.json", caseText("a", R"([["40", "1", "0"]])"));
+    m.os.addFile("out/.00001.png.31-0.tmp", "half");
+    m.os.addFile("sums/.s.jsonl.31-0.tmp", "half");
+    m.os.addFile("out/.z.RPT.31-0.bak", "z's old report");
+    ASSERT_EQ(m.run({"a.json", "--out-dir", "out", "--summary", "sums/s.jsonl"}), kDone) << m.error;
+    EXPECT_EQ(m.os.paths(), (std::vector<std::string>{".", "a.json", "out", "out/a.RPT", "out/z.RPT", "sums",
+                                                      "sums/s.jsonl"}));
+    EXPECT_EQ(m.os.contents("out/z.RPT"), "z's old report");
+}
 
 TEST(ManyCases, ASummaryThatCannotBeWrittenKeepsTheOldOne) {
     ManyRun m;

@@ -11,6 +11,7 @@
 #include "batch/station_table.h"
 #include "diagrams/diagrams.h"
 #include "os/files.h"
+#include "os/replacing_set.h"
 #include "pc/graphics_screen.h"
 
 namespace batch {
@@ -91,6 +92,24 @@ json resultsJson(const bridge::BridgeData& bridge, const analysis::GridState& gr
     return results;
 }
 
+namespace {
+
+// What became of the outputs already replaced when a later one failed.
+std::string putBackNote(const std::vector<os::ReplacingSet::PutBack>& putBack) {
+    std::string restored, note;
+    for (const auto& p : putBack) {
+        if (p.status.ok()) {
+            restored += (restored.empty() ? "" : ", ") + shownPath(p.path);
+        } else {
+            note += "; " + shownPath(p.path) + " could not be put back (" + p.status.message + ")";
+            if (!p.backup.empty()) note += ": the old file is " + shownPath(p.backup);
+        }
+    }
+    return (restored.empty() ? "" : "; put back as it was: " + restored) + note;
+}
+
+}  // namespace
+
 int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Console& con,
                  pc::DisplaySetup& display, std::string& error) {
     std::optional<std::string> reactionsPath;
@@ -122,23 +141,35 @@ int writeOutputs(os::Os& os, const Outputs& out, const Results& r, console::Cons
 
 int writeOutputFiles(os::Os& os, const std::vector<OutputFile>& outputs, const std::string* standardOutput,
                      std::string& error) {
+    auto cannotWrite = [&](const OutputFile& o, const std::string& why) {
+        return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + why);
+    };
     // Whatever stands in the way of an output is found before anything is
     // written, so that a run that fails leaves no output behind.
+    std::vector<const OutputFile*> named;
     for (const OutputFile& o : outputs) {
         if (o.path == nullptr) continue;
-        std::string fault = os::replaceProblem(os, *o.path);
-        if (!fault.empty()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + fault);
+        std::string fault = os::replaceProblem(os, *o.path, os::Links::Replaced);
+        if (!fault.empty()) return cannotWrite(o, fault);
+        named.push_back(&o);
     }
-    for (const OutputFile& o : outputs) {
-        if (o.path == nullptr) continue;
-        const std::string bytes = o.bytes();
-        if (bytes.empty() && o.emptyMeans)
-            return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + o.emptyMeans);
-        os::Status saved = os::replaceFile(os, *o.path, bytes);
-        if (!saved.ok()) return failed(error, std::string("cannot write ") + o.what + shownPath(*o.path) + ": " + saved.message);
+    // All of them or none: each complete beside its old file before the first is put in place.
+    std::vector<std::string> bytes;
+    bytes.reserve(named.size());
+    for (const OutputFile* o : named) {
+        bytes.push_back(o->bytes());
+        if (bytes.back().empty() && o->emptyMeans) return cannotWrite(*o, o->emptyMeans);
     }
+    os::ReplacingSet set(os);
+    for (size_t k = 0; k < named.size(); ++k) set.add(*named[k]->path, bytes[k]);
+    os::ReplacingSet::Failure f;
+    if (!set.write(f)) return cannotWrite(*named[f.file], f.status.message);
+    if (os.interruption() != 0) return kInterrupted;  // the set removes the temporaries
+    if (!set.replace(f, standardOutput != nullptr))
+        return cannotWrite(*named[f.file], f.status.message + putBackNote(f.putBack));
     if (standardOutput && !os.writeStandardOutput(*standardOutput).ok())
-        return failed(error, "cannot write the report to standard output");
+        return failed(error, "cannot write the report to standard output" + putBackNote(set.putBack()));
+    set.keep();
     return kDone;
 }
 

@@ -1,9 +1,9 @@
 // What a beamroll-batch run writes: the report (to its file or standard
 // output), the envelopes as JSON, the diagrams as a PNG picture, the
 // engineering plot as SVG and the tables along the girder as CSV. Every
-// destination is checked before the first is written, and each file is
-// replaced only by a complete new one, so a failed run leaves nothing half
-// written.
+// destination is checked before the first is written, and the files are
+// replaced all together or not at all (os/replacing_set.h): a failed run
+// changes none of them. A file that is a link is replaced as the link itself.
 #pragma once
 
 #include <functional>
@@ -62,8 +62,10 @@ struct Results {
     const progress::Timing* timing = nullptr;                 // for the SVG's title block
 };
 
-// Writes every output; kDone, or kUsageOrFileError with `error`. The PNG is
-// drawn on `con`'s PC in the display's graphics mode.
+// Writes every output; kDone, or kUsageOrFileError with `error` (none
+// changed), or kInterrupted when a request to stop came before they were
+// put in place (none changed). The PNG is drawn on `con`'s PC in the
+// display's graphics mode.
 int writeOutputs(os::Os& os, const Outputs& out, const Results& results, console::Console& con,
                  pc::DisplaySetup& display, std::string& error);
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "os/memory/memory_os.h"
+#include "os/system_rules.h"
 
 namespace batch {
 namespace {
@@ -183,6 +184,181 @@ TEST(BatchOutputsOnTheTwin, OutputsThatWouldWriteOverEachOtherAreRefused) {
     }
     TwinRun apart;
     EXPECT_EQ(apart.run(kTwoSpans, {"-o", "-", "--json", "r.json"}), kDone) << apart.error;
+}
+
+// No output falls on a file the case reads (its case file, the vehicle file
+// its axles came from, Factor.Imp) or on another output: the case's own
+// "output" included, by any spelling or link, and nothing is written.
+TEST(BatchOutputsOnTheTwin, NoOutputFallsOnWhatTheCaseReads) {
+    struct Row {
+        const char* caseFile;
+        const char* vehicle;
+        const char* output;  // the case's "output"
+        std::vector<std::string> args;
+        std::string error;
+    } rows[] = {
+        {"T.JSON", "a", "T.JSON", {}, "the report T.JSON would write over the case file"},
+        {"c.json", "a", "L.OUT", {}, "the report L.OUT would write over the case file"},
+        {"T.JSON", "a", "C:T.JSON", {}, "the report T.JSON would write over the case file"},
+        {"c.json", "a", "R.OUT", {"--json", "R.OUT"}, "--json R.OUT would write over the report"},
+        {"c.json", "1", "1.VEH", {}, "the report 1.VEH would write over the vehicle file"},
+        {"c.json", "1", "NUL", {"--png", "./1.VEH"}, "--png ./1.VEH would write over the vehicle file"},
+        {"c.json", "a", "FACTOR.IMP", {}, "the report FACTOR.IMP would write over Factor.Imp"},
+        {"c.json", "a", "NUL", {"--svg", "IMP.LNK"}, "--svg IMP.LNK would write over Factor.Imp"},
+        {"c.json", "a", "NUL", {"-o", "./R.OUT", "--json", "R.OUT"}, "--json R.OUT would write over the output of -o"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.error);
+        TwinRun t;
+        const std::string caseText = std::string(R"({"vehicle": ")") + r.vehicle +
+                                     R"(", "spans": [["40", "1", "0"]], "impact": "Y", "output": ")" + r.output + "\"}";
+        const std::string vehicle = "\"HS 20-44\",3,0,8,14,32,14,32\r\n", impact = "50,125,1.3\r\n";
+        t.os.addFile(r.caseFile, caseText);
+        t.os.addFile("1.VEH", vehicle);
+        t.os.addFile("FACTOR.IMP", impact);
+        t.os.addLink("L.OUT", "c.json");
+        t.os.addLink("IMP.LNK", "FACTOR.IMP");
+        std::vector<std::string> args = r.args;
+        args.insert(args.begin(), r.caseFile);
+        EXPECT_EQ(t.runWith(args), kUsageOrFileError);
+        EXPECT_EQ(t.error, r.error);
+        EXPECT_EQ(t.os.contents(r.caseFile), caseText);
+        EXPECT_EQ(t.os.contents("1.VEH"), vehicle);
+        EXPECT_EQ(t.os.contents("FACTOR.IMP"), impact);
+        EXPECT_FALSE(t.os.exists("R.OUT"));
+    }
+    TwinRun other;  // a vehicle file the case does not read is a name like any other
+    other.os.addFile("1.VEH", "\"HS 20-44\",3,0,8,14,32,14,32\r\n");
+    EXPECT_EQ(other.run(R"({"vehicle": "a", "spans": [["40", "1", "0"]], "output": "1.VEH"})", {}), kDone)
+        << other.error;
+}
+
+// The files of one case, each there before the run with its old bytes.
+struct AllOutputs {
+    const std::vector<std::string> args{"-o", "out.rpt", "--json", "out.json", "--png", "out.png",
+                                        "--svg", "out.svg", "--csv", "out.csv"};
+    const std::vector<std::string> files{"out.rpt", "out.json", "out.png", "out.svg", "out.csv", "out.reactions.csv"};
+    void addOldFiles(os::MemoryOs& os) const {
+        for (const std::string& f : files) os.addFile(f, "old " + f);
+    }
+    void expectOldFiles(os::MemoryOs& os, const std::vector<std::string>& extra = {}) const {
+        for (const std::string& f : files) EXPECT_EQ(os.contents(f), "old " + f) << f;
+        std::vector<std::string> paths{".", "case.json"};
+        paths.insert(paths.end(), files.begin(), files.end());
+        paths.insert(paths.end(), extra.begin(), extra.end());
+        std::sort(paths.begin(), paths.end());
+        EXPECT_EQ(os.paths(), paths);
+    }
+};
+
+// All of a case's outputs are written or none is changed: a fault of any
+// call of any output leaves every old output as it was, and no temporary;
+// a rename that fails after others succeeded puts those back and says so.
+TEST(BatchOutputsOnTheTwin, AllOutputsOrNone) {
+    const AllOutputs all;
+    const Op ops[] = {Op::Open, Op::Write, Op::Flush, Op::Close, Op::Rename, Op::Link};
+    for (const std::string& file : all.files)
+        for (Op op : ops) {
+            SCOPED_TRACE(file + ", op " + std::to_string(int(op)));
+            TwinRun t;
+            t.os.environment["BEAMROLL_ADAPTER"] = "cga";
+            all.addOldFiles(t.os);
+            t.os.inject(op, file, Fault::NoSpace);
+            const int code = t.run(kTwoSpans, all.args);
+            if (op == Op::Link) {  // no second names: each old file is renamed aside instead
+                EXPECT_EQ(code, kDone) << t.error;
+                for (const std::string& f : all.files) EXPECT_NE(t.os.contents(f), "old " + f) << f;
+                continue;
+            }
+            EXPECT_EQ(code, kUsageOrFileError);
+            EXPECT_EQ(t.error.rfind("cannot write ", 0), 0u) << t.error;
+            all.expectOldFiles(t.os);
+        }
+    TwinRun last;
+    last.os.environment["BEAMROLL_ADAPTER"] = "cga";
+    all.addOldFiles(last.os);
+    last.os.inject(Op::Rename, "out.reactions.csv", Fault::PermissionDenied);
+    EXPECT_EQ(last.run(kTwoSpans, all.args), kUsageOrFileError);
+    EXPECT_EQ(last.error,
+              "cannot write out.reactions.csv: Permission denied; put back as it was: out.csv, out.svg, out.png, "
+              "out.json, out.rpt");
+    all.expectOldFiles(last.os);
+}
+
+// When an old file cannot be put back either, the message says where it is.
+TEST(BatchOutputsOnTheTwin, AnOldFileThatCannotBePutBackIsNamed) {
+    const AllOutputs all;
+    TwinRun t;
+    t.os.environment["BEAMROLL_ADAPTER"] = "cga";
+    all.addOldFiles(t.os);
+    t.os.inject(Op::Rename, "out.json", Fault::Io, 2);  // its put-back
+    t.os.inject(Op::Rename, "out.png", Fault::NoSpace);
+    EXPECT_EQ(t.run(kTwoSpans, all.args), kUsageOrFileError);
+    EXPECT_EQ(t.error,
+              "cannot write out.png: No space left on device; put back as it was: out.rpt; out.json could not be put "
+              "back (Input/output error): the old file is .beamroll-4242-0.out.json.bak");
+    EXPECT_EQ(t.os.contents(".beamroll-4242-0.out.json.bak"), "old out.json");
+    EXPECT_EQ(t.os.contents("out.rpt"), "old out.rpt");
+}
+
+// The report on standard output comes after the files; when it cannot be
+// written, the files are put back.
+TEST(BatchOutputsOnTheTwin, AFailedStandardOutputPutsTheFilesBack) {
+    TwinRun t;
+    t.os.addFile("out.json", "old json");
+    t.os.failStandardOutput = true;
+    EXPECT_EQ(t.run(kTwoSpans, {"-o", "-", "--json", "out.json"}), kUsageOrFileError);
+    EXPECT_EQ(t.error, "cannot write the report to standard output; put back as it was: out.json");
+    EXPECT_EQ(t.os.contents("out.json"), "old json");
+    EXPECT_EQ(t.os.paths(), (std::vector<std::string>{".", "case.json", "out.json"}));
+}
+
+// An output that is a link is replaced as the link itself; the file it
+// named stays as it was.
+TEST(BatchOutputsOnTheTwin, AnOutputThatIsALinkIsReplacedNotWrittenThrough) {
+    TwinRun t;
+    t.os.addFile("elsewhere.json", "not ours");
+    t.os.addLink("out.json", "elsewhere.json");
+    t.os.addLink("gone.rpt", "missing.rpt");
+    ASSERT_EQ(t.run(kTwoSpans, {"--json", "out.json", "-o", "gone.rpt"}), kDone) << t.error;
+    EXPECT_FALSE(t.os.pathInfo("out.json").symbolicLink);
+    EXPECT_EQ(t.os.contents("out.json").rfind("{", 0), 0u);
+    EXPECT_EQ(t.os.contents("elsewhere.json"), "not ours");
+    EXPECT_FALSE(t.os.pathInfo("gone.rpt").symbolicLink);
+    EXPECT_FALSE(t.os.exists("missing.rpt"));
+}
+
+// A request to stop before the outputs are put in place: none is changed,
+// no temporary stays, and the exit is 128 + the signal.
+TEST(BatchOutputsOnTheTwin, ARequestToStopChangesNoOutput) {
+    const AllOutputs all;
+    for (int signal : {1, 2, 15}) {
+        TwinRun t;
+        t.os.environment["BEAMROLL_ADAPTER"] = "cga";
+        all.addOldFiles(t.os);
+        t.os.interruptAt(Op::Open, "out.svg", signal);
+        EXPECT_EQ(t.run(kTwoSpans, all.args), 128 + signal);
+        EXPECT_EQ(t.error, "interrupted by " + os::interruptName(signal) + ": no output was changed");
+        all.expectOldFiles(t.os);
+        EXPECT_FALSE(t.os.catching);
+    }
+}
+
+// What a killed run left beside the outputs is cleared when its program has
+// gone (an old file it had taken aside is put back first); another
+// program's that runs is left alone.
+TEST(BatchOutputsOnTheTwin, WhatKilledRunsLeftIsCleared) {
+    TwinRun t;
+    t.os.addDirectory("o");
+    t.os.addFile("o/.r.rpt.777-0.tmp", "half");
+    t.os.addFile("o/.r.rpt.778-0.tmp", "running");
+    t.os.addFile("o/.j.json.777-0.bak", "old j");
+    t.os.runningProcesses = {778};
+    ASSERT_EQ(t.run(kTwoSpans, {"-o", "o/r.rpt", "--json", "j.json"}), kDone) << t.error;
+    EXPECT_EQ(t.os.paths(), (std::vector<std::string>{".", "case.json", "j.json", "o", "o/.r.rpt.778-0.tmp",
+                                                      "o/j.json", "o/r.rpt"}));
+    EXPECT_EQ(t.os.contents("o/j.json"), "old j");
+    EXPECT_EQ(t.os.standardError, "beamroll-batch: put back o/j.json from the backup that a killed run left\n");
 }
 
 // (POSIX: Windows has no FIFOs in its file system; its device names as case

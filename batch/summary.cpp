@@ -151,6 +151,7 @@ const char* outcomeOf(int code) {
     case kDone: return "done";
     case kRefused: return "refused";
     case kMathsFault: return "maths fault";
+    case kInterrupted: return "not run";
     default: return "failed";
     }
 }
@@ -163,7 +164,7 @@ std::string oneLine(std::string message) {
 Summary::Summary(os::Os& os, const std::optional<std::string>& path) {
     if (!path) return;
     csv_ = endsWithName(*path, ".csv");
-    writer_.emplace(os, *path);
+    writer_.emplace(os, *path, os::Links::Replaced);
 }
 
 os::Status Summary::begin() { return writer_ ? writer_->begin() : os::Status{}; }

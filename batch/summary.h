@@ -11,7 +11,9 @@
 // are columns of their own after the others, there only when the run holds
 // a load-model case, and each kind of row leaves the other's columns empty
 // (so the CSV is written whole at the end). The file is replaced only by a
-// complete one.
+// complete one (a link is replaced, not written through). A run stopped by a
+// request to stop still writes it: the cases it did not run are "not run",
+// with the request as their message.
 #pragma once
 
 #include <optional>
@@ -33,7 +35,7 @@ struct CaseResult {
     CaseRecord record;
 };
 
-// "done", "refused", "maths fault" or "failed".
+// "done", "refused", "maths fault", "failed" or "not run" (a request to stop came first).
 const char* outcomeOf(int code);
 
 // A message on one line: its line breaks become ";".

@@ -10,11 +10,21 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 namespace batch::test {
+
+// The whole of a file the program wrote; "" when there is none.
+inline std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // A path of the build machine as the program under test names it.
 inline std::string hostPath(const std::string& path) {

@@ -29,6 +29,8 @@ Refusal impactFileUnreadable() { return {1, " Factor.Imp cannot be read "}; }
 Refusal impactFileShort() { return {1, " Factor.Imp needs 3 numbers "}; }
 Refusal impactFileUtf16() { return {1, " Factor.Imp is in UTF-16: save it as plain text "}; }
 Refusal impactFileNoFactor(int s) { return {1, " Factor.Imp gives no impact factor for span " + std::to_string(s) + " "}; }
+Refusal reportIsVehicleFile(const std::string& name) { return {1, " Report name is the vehicle file " + name + " "}; }
+Refusal reportIsImpactFile(const std::string& name) { return {1, " Report name is " + name + " "}; }
 
 // AASHTO impact formula I = numerator / (L + length addend), at most the limit.
 struct ImpactConstants {
@@ -160,6 +162,25 @@ Step computeImpact(os::Os& os, const FormState& form, BridgeData& b, const std::
     return std::nullopt;
 }
 
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The report must not replace a file the case reads; the file is known by
+// its identity, so another spelling or a link to it is refused too.
+Step checkReportName(os::Os& os, const FormState& form, const std::string& dir, ReportPathOf reportPathOf) {
+    if (!reportPathOf) return std::nullopt;
+    const std::string report = reportPathOf(form.fieldTable[kOutputFileField].value);
+    const std::optional<std::string> id = report.empty() ? std::nullopt : os.fileIdentity(report);
+    if (!id) return std::nullopt;
+    if (!form.vehicleFile.empty() && os.fileIdentity(form.vehicleFile) == id)
+        return reportIsVehicleFile(nameOf(form.vehicleFile));
+    const std::optional<std::string> impact = os::findDosFile(os, "Factor.Imp", dir);
+    if (impact && os.fileIdentity(os::pathIn(dir, *impact)) == id) return reportIsImpactFile(*impact);
+    return std::nullopt;
+}
+
 Step prepare(os::Os& os, const FormState& form, BridgeData& b, const std::string& dir) {
     Step refusal;
     if ((refusal = readSpans(form, b)) || (refusal = checkSpansOnGrid(b)) || (refusal = checkStiffness(b)) ||
@@ -187,10 +208,11 @@ void decodePosition(const std::string& text, float& vehiclePosition, float& posi
 }
 
 std::optional<Refusal> checkAndPrepare(os::Os& os, const FormState& form, BridgeData& bridge,
-                                       const std::string& dir) {
+                                       const std::string& dir, ReportPathOf reportPathOf) {
     // Built apart and handed over whole, so a refused form leaves BridgeData as it was.
     BridgeData prepared;
     if (auto refusal = prepare(os, form, prepared, dir)) return refusal;
+    if (auto refusal = checkReportName(os, form, dir, reportPathOf)) return refusal;
     bridge = prepared;
     return std::nullopt;
 }

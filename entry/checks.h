@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bridge/bridgedata.h"
 #include "entry/fields.h"
@@ -34,10 +35,16 @@ constexpr float kLargestImpactFactor = 10;
 // a real one is a few hundred bytes.
 constexpr size_t kLargestInputFile = 64 * 1024;
 
+// The path a typed report name stands for, "" for no file ("NUL").
+using ReportPathOf = std::string (*)(std::string_view typedName);
+
 // Reads the form's fields into `bridge`; nullopt when they are accepted, else
-// the refusal (and `bridge` is left as it was).
+// the refusal (and `bridge` is left as it was). With `reportPathOf`, a report
+// name that is an input of the case (the vehicle file the axle rows came
+// from, or Factor.Imp, by any spelling or link) is refused as well: the
+// report would replace it.
 std::optional<Refusal> checkAndPrepare(os::Os& os, const FormState& form, bridge::BridgeData& bridge,
-                                       const std::string& dir = ".");
+                                       const std::string& dir = ".", ReportPathOf reportPathOf = nullptr);
 
 // The vehicle position field: no L gives |value| with the code equal to it
 // (0 moving, above 0 stationary facing right); an L gives the value before

@@ -11,6 +11,7 @@
 #include "entry/form.h"
 #include "entry/numeric.h"
 #include "entry/vehicles.h"
+#include "os/text.h"
 #include "pc/headless/headless.h"
 
 namespace entry {
@@ -95,6 +96,50 @@ public:
     FormState form;
     BridgeData bridge;
 };
+
+// The report name as the program takes it: the typed text without its
+// trailing blanks, "" for NUL.
+std::string typedReportPath(std::string_view typed) {
+    const std::string name(os::withoutTrailingBlanks(typed));
+    return name == "NUL" ? "" : name;
+}
+
+// The report must not replace a file the case reads: the vehicle file the
+// axle rows came from, or Factor.Imp, by any spelling or link.
+TEST_F(Checks, AReportNameThatIsAnInputIsRefused) {
+    const struct {
+        const char* report;
+        int vehicleKey;  // a built-in vehicle (1) or the file 2.veh (kFirstFileChoice + 2)
+        const char* message;  // "" accepted
+    } rows[] = {
+        {"2.VEH", kFirstFileChoice + 2, " Report name is the vehicle file 2.VEH "},
+        {"VEH.LNK", kFirstFileChoice + 2, " Report name is the vehicle file 2.VEH "},
+        {"FACTOR.IMP", 1, " Report name is FACTOR.IMP "},
+        {"FACTOR.IMP", kFirstFileChoice + 2, " Report name is FACTOR.IMP "},
+        {"2.VEH", 1, ""},  // a vehicle file this case did not read
+        {"R.OUT", kFirstFileChoice + 2, ""},
+        {"NUL", kFirstFileChoice + 2, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.report);
+        h.os.addFile("2.VEH", "\"TWO\",1,0,20\r\n");
+        h.os.addFile("FACTOR.IMP", "50,125,1.3\r\n");
+        h.os.addLink("VEH.LNK", "2.VEH");
+        std::string fault;
+        ASSERT_EQ(chooseVehicle(h.os, form, r.vehicleKey, ".", fault), VehicleLoad::Loaded) << fault;
+        spans({"40"});
+        set(kOutputFileField, r.report);
+        auto refusal = checkAndPrepare(h.os, form, bridge, ".", typedReportPath);
+        EXPECT_EQ(refusal ? refusal->text : "", r.message);
+        if (refusal) {
+            EXPECT_EQ(refusal->column, 1);
+            EXPECT_LT(refusal->text.size(), 40u);
+            showRefusal(con, *refusal);
+            EXPECT_EQ(row25().substr(0, refusal->text.size()), refusal->text);
+        }
+        EXPECT_FALSE(checkAndPrepare(h.os, form, bridge).has_value());  // the batch runner checks its own outputs
+    }
+}
 
 TEST_F(Checks, SpansEndAtTheFirstZeroLength) {
     vehicle(1);

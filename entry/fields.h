@@ -39,6 +39,7 @@ struct FieldSpec {
 struct FormState {
     std::array<FieldSpec, kFieldCount + 1> fieldTable{};  // 1..66
     std::string vehicleName;                              // blank until the first choice
+    std::string vehicleFile;  // the vehicle file the axle rows came from; "" for another choice
 };
 
 // Field numbers of the form.

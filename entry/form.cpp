@@ -92,6 +92,7 @@ void setFormDefaults(FormState& form) {
         setField(t[axleLoadField(a)], kAxleRow[1], a - 1);
     }
     form.vehicleName = std::string(8, ' ');
+    form.vehicleFile.clear();
 }
 
 void showForm(console::Console& con, const FormState& form) {

@@ -172,6 +172,7 @@ VehicleLoad loadVehicleFile(os::Os& os, FormState& form, int digit, const std::s
     }
     resetAxleRows(form);
     loadVehicle(form, *vehicle);
+    form.vehicleFile = os::pathIn(dir, *found);
     return VehicleLoad::Loaded;
 }
 
@@ -252,6 +253,7 @@ VehicleLoad chooseVehicle(os::Os& os, FormState& form, int choice, const std::st
     if (choice == kUserDefinedChoice && form.vehicleName == kUserDefinedName) return VehicleLoad::Loaded;
     if (choice >= kFirstFileChoice) return loadVehicleFile(os, form, choice - kFirstFileChoice, dir, fault);
     resetAxleRows(form);
+    form.vehicleFile.clear();
     if (choice == kExitChoice) return VehicleLoad::Leave;
     if (choice == kUserDefinedChoice)
         form.vehicleName = kUserDefinedName;

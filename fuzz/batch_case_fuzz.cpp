@@ -1,7 +1,10 @@
 // Fuzz harness: a beamroll-batch case file through the whole run, as
 // `beamroll-batch CASE.json -o REPORT` in a directory of the harness's own
 // that holds the vehicle files 0.veh (HS 20-44 on one line), 7.veh (a lane
-// load) and 1.veh (faulty: a spacing too long).
+// load) and 1.veh (faulty: a spacing too long); and once more as
+// `beamroll-batch CASE.JSON` in a folder where the case's own "output" names
+// the report and can name any input there (CASE.JSON, 0.VEH, 1.VEH, 7.VEH,
+// FACTOR.IMP: upper case, as the field writes names).
 //
 // Input: the bytes of the case file.
 //
@@ -12,9 +15,16 @@
 //   - exit 0 gives no message; 1 and 2 exactly one line, 3 one line per kind
 //     of maths fault; no line is empty, holds control characters or is long
 //     (F3 for the texts of the case file it quotes);
-//   - a case file with a key repeated in one object is refused with exit 2 (F7).
+//   - a case file with a key repeated in one object is refused with exit 2 (F7);
+//   - run by its own "output": no input changes (a vehicle file the case does
+//     not read may be its report, as any other name), nothing hidden is left, and
+//     the outcome is the -o run's (or exit 2 for an output that would write
+//     over an input or cannot be a file, ".."); exit 0 and 3 write the report
+//     under that name with the -o run's bytes, 1 and 2 write nothing.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +35,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "entry/vehicles.h"
 #include "fuzz/batch_glue.h"
 #include "fuzz/fuzz_support.h"
 
@@ -105,11 +116,80 @@ std::vector<std::string> linesOf(const std::string& message) {
 
 constexpr size_t kFaultKinds = 5;  // the coprocessor's exception flags
 
+const char kImpactConstants[] = "50,125,1.3\r\n";  // the defaults: the numbers stay those without the file
+
+std::string fieldFolder() { return fuzz::tempDir() + "/field"; }
+
+// The report's name that the case's "output" gives, as the program takes
+// it ("" for none): in upper case as the field types it, trailing blanks and
+// a drive letter dropped.
+std::string ownReportName(const std::string& bytes) {
+    const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    if (!j.is_object() || !j.contains("output") || !j["output"].is_string()) return "";
+    std::string name = fuzz::inUpperCase(j["output"].get<std::string>(), true);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') name.erase(0, 2);
+    return name == "NUL" ? "" : name;
+}
+
+// The vehicle file a case's menu key reads ("0.VEH"), "" for another vehicle.
+std::string readsVehicleFile(const std::string& bytes) {
+    const nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+    if (!j.is_object() || !j.contains("vehicle") || !j["vehicle"].is_string()) return "";
+    const int digit = entry::vehicleChoiceForKey(j["vehicle"].get<std::string>()) - entry::kFirstFileChoice;
+    return digit >= 0 && digit <= 9 ? std::to_string(digit) + ".VEH" : "";
+}
+
+// The case run by its own "output" in the folder of inputs named as the field
+// names files; `alone` is the -o run of the same bytes.
+void checkRunByItsOwnOutput(const std::string& bytes, const fuzz::BatchRun& alone, const std::string& aloneReport) {
+    const std::string field = fieldFolder();
+    const std::set<std::string> inputs = {"CASE.JSON", "0.VEH", "1.VEH", "7.VEH", "FACTOR.IMP"};
+    fuzz::writeFile(field, "CASE.JSON", bytes);
+    fuzz::addVehicleFiles(field, true);  // as they were, should an earlier input have named one as its report
+    const fuzz::BatchRun own = fuzz::runBatch({"CASE.JSON"}, field);
+    if (std::getenv("FUZZ_SHOW_RUNS") != nullptr)
+        std::fprintf(stderr, "by its own output: exit %d: %s\n", own.code, fuzz::shown(own.message).c_str());
+    const std::string exit = "exit " + std::to_string(own.code) + ", -o " + std::to_string(alone.code);
+    fuzz::check(own.message.rfind(batch::kNotRun, 0) != 0, "nothing escapes the run as an exception",
+                fuzz::shown(own.message));
+    fuzz::check(fuzz::readFile(field + "/CASE.JSON") == bytes, "the case file is as it was", exit);
+    fuzz::check(fuzz::readFile(field + "/FACTOR.IMP") == kImpactConstants, "Factor.Imp is as it was", exit);
+    const std::string report = ownReportName(bytes);
+    const bool succeeded = own.code == batch::kDone || own.code == batch::kMathsFault;
+    for (const fuzz::VehicleFile& v : fuzz::kVehicleFiles) {
+        const std::string name = fuzz::inUpperCase(v.name, true);
+        if (fuzz::readFile(field + "/" + name) == v.text) continue;
+        // A vehicle file the case does not read is a name like any other.
+        fuzz::check(name == report && succeeded && readsVehicleFile(bytes) != name,
+                    "the vehicle file the case reads is as it was, another only replaced as its report", name);
+    }
+    // Its own name can be refused where -o REPORT was not: an input's, or one that names a folder ("..").
+    const bool ownNameRefused = own.code == batch::kUsageOrFileError &&
+                                (own.message.find(" would write over ") != std::string::npos ||
+                                 own.message.rfind("cannot write the report ", 0) == 0);
+    fuzz::check(own.code == alone.code || ownNameRefused, "the outcome is the -o run's",
+                exit + ": " + fuzz::shown(own.message));
+    for (const std::string& n : fuzz::entriesOf(field)) {
+        fuzz::check(n[0] != '.', "nothing hidden is left", n);
+        const bool written = !inputs.count(n);
+        if (written) {
+            fuzz::check(n == report && succeeded,
+                        "only a run that succeeds writes, and only its report", n + ": " + exit);
+            fuzz::check(fuzz::readFile(field + "/" + n) == aloneReport, "the report is the -o run's bytes", n);
+            unlink((field + "/" + n).c_str());
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setBatchEnvironment();
     fuzz::addVehicleFiles(fuzz::tempDir());
+    mkdir(fieldFolder().c_str(), 0755);
+    fuzz::addVehicleFiles(fieldFolder(), true);
+    fuzz::writeFile(fieldFolder(), "FACTOR.IMP", kImpactConstants);
     return 0;
 }
 
@@ -152,5 +232,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (hasRepeatedKey(bytes) && r.code != batch::kUsageOrFileError &&
         !fuzz::knownOpen("F7", "a repeated key is accepted"))
         fuzz::fail("a case file with a repeated key is refused with exit 2", exit);
+    checkRunByItsOwnOutput(bytes, r, reportWritten ? fuzz::readFile(reportPath) : "");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -56,11 +57,34 @@ inline BatchRun runBatch(const std::vector<std::string>& args, const std::string
 }
 
 // The harnesses' fixed vehicle files: 0.veh (HS 20-44 on one line), 7.veh (a
-// lane load) and 1.veh (faulty: a spacing too long).
-inline void addVehicleFiles(const std::string& dir) {
-    writeFile(dir, "0.veh", "\"HS 20-44\",3,0,8,14,32,14,32\r\n");
-    writeFile(dir, "7.veh", "\"HS20LANE\",2,0,18,99,0.64\r\n");
-    writeFile(dir, "1.veh", "\"LONG\",1,12345,8\r\n");
+// lane load) and 1.veh (faulty: a spacing too long); their names in upper
+// case where the case's own "output" must be able to name them.
+struct VehicleFile {
+    const char* name;
+    const char* text;
+};
+inline constexpr VehicleFile kVehicleFiles[] = {
+    {"0.veh", "\"HS 20-44\",3,0,8,14,32,14,32\r\n"},
+    {"7.veh", "\"HS20LANE\",2,0,18,99,0.64\r\n"},
+    {"1.veh", "\"LONG\",1,12345,8\r\n"},
+};
+
+inline std::string inUpperCase(std::string name, bool upper) {
+    if (upper)
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+inline void addVehicleFiles(const std::string& dir, bool upperCase = false) {
+    for (const VehicleFile& v : kVehicleFiles) writeFile(dir, inUpperCase(v.name, upperCase), v.text);
+}
+
+// Nothing a run does changes the vehicle files.
+inline void checkVehicleFiles(const std::string& dir, bool upperCase = false) {
+    for (const VehicleFile& v : kVehicleFiles) {
+        const std::string name = inUpperCase(v.name, upperCase);
+        check(readFile(dir + "/" + name) == v.text, "the vehicle files are as they were", name);
+    }
 }
 
 // The same report date at every run, the PC's hardware as by default, and

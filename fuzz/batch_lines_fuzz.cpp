@@ -8,23 +8,25 @@
 // Properties:
 //   - the exit code is 0, 1, 2 or 3 and nothing escapes the run;
 //   - nothing is written outside the output folder but the summary; in the
-//     folder only NAME.RPT of the cases that were analysed;
-//   - a file without cases, or with two cases of one name, is exit 2 with its
-//     reason and no report;
+//     folder only NAME.RPT of the cases that were analysed; the vehicle
+//     files are as they were;
+//   - a file without cases is exit 2 with its reason and no report;
 //   - else the summary has one entry per case (a line that is not blank) in their
 //     order, and the exit code is the worst outcome: 2 for a failed case,
 //     else 1 for a refused one, else 3 for maths faults, else 0;
+//   - every case of a name that another case shares has failed, saying so,
+//     and the other cases ran;
 //   - a case without a "name" of its own is named by its line number, and its
 //     report is the very bytes that a single run of that line writes, its
-//     outcome that run's;
+//     outcome that run's (unless its name is shared);
 //   - every line written to standard error holds no control character.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "batch/case_names.h"
 #include "fuzz/batch_glue.h"
 #include "fuzz/fuzz_support.h"
 
@@ -61,18 +64,8 @@ std::vector<Line> caseLines(const std::string& bytes) {
     return lines;
 }
 
-std::vector<std::string> entriesOf(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string n = e->d_name; n != "." && n != "..") names.push_back(n);
-        closedir(d);
-    }
-    return names;
-}
-
 void clearFolder(const std::string& dir) {
-    for (const std::string& n : entriesOf(dir)) unlink((dir + "/" + n).c_str());
+    for (const std::string& n : fuzz::entriesOf(dir)) unlink((dir + "/" + n).c_str());
 }
 
 int codeOfOutcome(const std::string& outcome) {
@@ -100,6 +93,17 @@ std::string numberName(size_t line) {
 bool hasOwnName(const std::string& text) {
     json j = json::parse(text, nullptr, false);
     return j.is_object() && j.contains("name");
+}
+
+// The name a line's case goes by: its "name" when that can name files, else
+// its line number.
+std::string nameOfLine(const Line& l) {
+    json j = json::parse(l.text, nullptr, false);
+    if (j.is_object() && j.contains("name") && j["name"].is_string()) {
+        const std::string name = j["name"].get<std::string>();
+        if (batch::nameProblem(name).empty()) return name;
+    }
+    return batch::lineNumberName(l.number);
 }
 
 // Each line of standard error: no control characters (the run is not on a terminal).
@@ -143,22 +147,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkStandardError(r.message);
 
     const std::set<std::string> allowed = {"0.veh", "1.veh", "7.veh", "cases.jsonl", "out", "summary.jsonl"};
-    for (const std::string& n : entriesOf(dir))
+    for (const std::string& n : fuzz::entriesOf(dir))
         fuzz::check(allowed.count(n) != 0, "nothing is written outside the output folder but the summary", n);
+    fuzz::checkVehicleFiles(dir);
 
     const std::vector<Line> lines = caseLines(bytes);
     const std::string summary = fuzz::readFile(dir + "/summary.jsonl");
     std::vector<json> entries;
     for (const Line& l : caseLines(summary)) entries.push_back(json::parse(l.text, nullptr, false));
     std::set<std::string> reports;
-    for (const std::string& n : entriesOf(out)) reports.insert(n);
+    for (const std::string& n : fuzz::entriesOf(out)) reports.insert(n);
     if (entries.empty()) {
-        // No case, or stopped before any (two cases of one name): nothing written.
-        fuzz::check(r.code == batch::kUsageOrFileError && !r.message.empty(),
-                    "a run stopped before its cases is exit 2 with its reason", exit);
+        // No case: nothing written.
+        fuzz::check(r.code == batch::kUsageOrFileError && !r.message.empty() && lines.empty(),
+                    "only a file without cases stops the run before them: exit 2 with its reason", exit);
         fuzz::check(reports.empty(), "a run stopped before its cases writes no report");
         return 0;
     }
+    std::map<std::string, int> named;  // how many cases go by each name
+    for (const Line& l : lines) ++named[nameOfLine(l)];
     fuzz::check(entries.size() == lines.size(), "the summary has one entry per case",
                 std::to_string(entries.size()) + " entries, " + std::to_string(lines.size()) + " cases");
 
@@ -176,6 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool shouldWrite = code == batch::kDone || code == batch::kMathsFault;
         fuzz::check(wrote == shouldWrite, "a report exactly for each case that was analysed", name + ": " + exit);
         analysed += wrote;
+        if (named[nameOfLine(lines[k])] > 1) {
+            fuzz::check(code == batch::kUsageOrFileError && e["message"].is_string() &&
+                            e["message"].get<std::string>().find("\" is also that of ") != std::string::npos,
+                        "a case whose name another case shares fails, saying so", e.dump());
+            continue;
+        }
         if (hasOwnName(lines[k].text)) continue;
         fuzz::check(name == numberName(lines[k].number), "a case without a name is named by its line number", name);
         // The line as a case file of its own, run alone.

@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_support.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,16 @@ void writeFile(const std::string& dir, const std::string& name, std::string_view
 bool fileExists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> entriesOf(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string n = e->d_name; n != "." && n != "..") names.push_back(n);
+        closedir(d);
+    }
+    return names;
 }
 
 std::string readFile(const std::string& path) {

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -112,5 +113,7 @@ void writeFile(const std::string& dir, const std::string& name, std::string_view
 bool fileExists(const std::string& path);
 // The whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
+// The names in a folder ("." and ".." left out), in no fixed order.
+std::vector<std::string> entriesOf(const std::string& dir);
 
 }  // namespace fuzz

@@ -43,6 +43,7 @@ variables=$(awk '/^## Settings/ {on = 1; next} /^## / {on = 0} on' "$src/README.
 for v in $variables; do
     found=0
     for page in "$@"; do
+        # grep reads to the end (no -q): with pipefail, an early exit would end awk with SIGPIPE.
         section "$built/$page.1" ENVIRONMENT | grep -xF ".B $v" >/dev/null && found=1
     done
     [ $found = 1 ] || fail "README's setting $v is in no page's ENVIRONMENT"

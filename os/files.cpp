@@ -30,7 +30,7 @@ Status createTemporaryBeside(Os& os, const std::string& target, std::optional<ui
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = folder + temporaryName(os.processId(), os.nextTemporarySerial());
         // Noted before it exists: a signal in between removes nothing of another's.
-        noted = os.noteTemporary(tempPath);
+        noted = os.noteTemporary(tempPath, target);
         s = os.openForWriting(tempPath, WriteMode::CreateNew, permissions, file);
         if (s.ok()) return s;
         os.forgetTemporary(noted);
@@ -119,7 +119,8 @@ Status replaceFile(Os& os, const std::string& path, std::string_view bytes) {
     return s.ok() ? writer.commit() : s;
 }
 
-ReplacingWriter::ReplacingWriter(Os& os, std::string path) : os_(os), path_(std::move(path)) {}
+ReplacingWriter::ReplacingWriter(Os& os, std::string path, Links links)
+    : os_(os), path_(std::move(path)), links_(links) {}
 
 ReplacingWriter::~ReplacingWriter() {
     if (!committed_) abandon();
@@ -154,7 +155,7 @@ struct ReplacePlan {
     std::optional<uint32_t> permissions;  // of the file replaced
 };
 
-ReplacePlan planReplace(Os& os, const std::string& path) {
+ReplacePlan planReplace(Os& os, const std::string& path, Links links) {
     ReplacePlan plan;
     if (path.empty()) {
         plan.refusal = Status::failure(Fault::NotFound, "no file name was given");
@@ -162,6 +163,13 @@ ReplacePlan planReplace(Os& os, const std::string& path) {
     }
     plan.target = os.resolveLinks(path);
     const PathInfo info = os.pathInfo(plan.target);
+    if (links == Links::Replaced && os.pathInfo(path).symbolicLink &&
+        (info.kind == PathKind::Regular || info.kind == PathKind::Missing)) {
+        // The link gives way to the new file; the file it names stays as it is.
+        plan.target = path;
+        plan.way = ReplacePlan::Way::Temporary;
+        return plan;
+    }
     switch (info.kind) {
     case PathKind::Missing: plan.way = ReplacePlan::Way::Temporary; break;
     case PathKind::Directory: plan.refusal = Status::failure(Fault::IsDirectory, "Is a directory"); break;
@@ -182,7 +190,7 @@ ReplacePlan planReplace(Os& os, const std::string& path) {
 }  // namespace
 
 Status ReplacingWriter::begin() {
-    const ReplacePlan plan = planReplace(os_, path_);
+    const ReplacePlan plan = planReplace(os_, path_, links_);
     target_ = plan.target;
     switch (plan.way) {
     case ReplacePlan::Way::Refused: return status_ = plan.refusal;
@@ -193,8 +201,8 @@ Status ReplacingWriter::begin() {
     return status_ = os_.openForWriting(target_, WriteMode::Existing, std::nullopt, file_);
 }
 
-std::string replaceProblem(Os& os, const std::string& path) {
-    const ReplacePlan plan = planReplace(os, path);
+std::string replaceProblem(Os& os, const std::string& path, Links links) {
+    const ReplacePlan plan = planReplace(os, path, links);
     if (plan.way == ReplacePlan::Way::Refused) return plan.refusal.message;
     if (plan.way == ReplacePlan::Way::Direct) return "";
     // The temporary goes beside the file, in its folder.

@@ -9,7 +9,8 @@
 // replaceFile writes a file so that a failure never leaves a truncated one:
 // the bytes go to a temporary file beside the target, are flushed to disk,
 // and one rename puts it in place (a symbolic link is followed, so the file
-// it names is replaced; the target's permissions are kept; a read-only
+// it names is replaced, unless Links::Replaced asks for the link itself to
+// become the new file; the target's permissions are kept; a read-only
 // target is refused). A device or pipe, which cannot be renamed over, is
 // written directly where the Os lets a whole file go to it (on Windows only
 // NUL among the DOS device names). On any failure the temporary is removed,
@@ -59,13 +60,18 @@ std::string directoryOf(const std::string& path);
 // The whole of an ordinary file of at most `limit` bytes.
 Status readWholeFile(Os& os, const std::string& path, size_t limit, std::string& contents);
 
+// What a replaced path that is a symbolic link to a file (or to nothing)
+// comes to: the file it names is replaced, or the link itself is, leaving
+// that file as it was. A link to a device or pipe is written through either way.
+enum class Links { Followed, Replaced };
+
 Status replaceFile(Os& os, const std::string& path, std::string_view bytes);
 
 // Why replaceFile of `path` would fail before a byte is written ("Is a
 // directory", "Permission denied", ...), as far as the file system shows it
 // now; "" when nothing stands in its way. For a run that writes several
 // files and must leave none behind when one of them cannot be written.
-std::string replaceProblem(Os& os, const std::string& path);
+std::string replaceProblem(Os& os, const std::string& path, Links links = Links::Followed);
 
 // replaceFile for a file written piece by piece (a summary of many cases):
 // begin() finds where the bytes go and opens the temporary, append() adds
@@ -74,7 +80,7 @@ std::string replaceProblem(Os& os, const std::string& path);
 // successful commit removes its temporary, so nothing half written is left.
 class ReplacingWriter {
 public:
-    ReplacingWriter(Os& os, std::string path);
+    ReplacingWriter(Os& os, std::string path, Links links = Links::Followed);
     ~ReplacingWriter();
     ReplacingWriter(const ReplacingWriter&) = delete;
     ReplacingWriter& operator=(const ReplacingWriter&) = delete;
@@ -89,6 +95,7 @@ private:
 
     Os& os_;
     std::string path_;
+    Links links_;
     std::string target_;
     std::string temporary_;  // "" when the target is written directly (a device)
     int noted_ = -1;         // the Os's id of the temporary while it lives

@@ -1,5 +1,5 @@
 // The operating system as BEAMROLL asks things of it: files, commands, the
-// clocks and the environment. Everything the program needs from the machine
+// clocks, the environment and the requests to stop. Everything the program needs from the machine
 // goes through one Os; no other room calls the system or reads the
 // environment. posix/ implements it on Linux, win32/ on Windows, and
 // memory/ is the in-memory twin for tests (a file tree, a settable clock,
@@ -144,13 +144,26 @@ public:
     virtual int nextTemporarySerial();
     // A temporary file being written, to be removed should a signal end the
     // program before forgetTemporary (exit_cleanup.h): the host sides keep
-    // it where the signal's handler finds it. The id is forgetTemporary's;
-    // -1 when it is not kept.
-    virtual int noteTemporary(const std::string& path) {
-        (void)path;
+    // it where the signal's handler finds it. `standsFor` is the file it
+    // will replace. The id is forgetTemporary's; -1 when it is not kept.
+    virtual int noteTemporary(const std::string& path, const std::string& standsFor) {
+        (void)path, (void)standsFor;
         return -1;
     }
     virtual void forgetTemporary(int id) { (void)id; }
+    // False when no program of this number runs now (one that left a
+    // temporary behind); true when one does, or when that cannot be told.
+    virtual bool processRunning(int pid) {
+        (void)pid;
+        return true;
+    }
+    // Makes `link` a second name of the existing file `existing` (a hard
+    // link; a symbolic link is linked itself, not followed). Not every file
+    // system has them: a failure leaves nothing behind.
+    virtual Status hardLink(const std::string& existing, const std::string& link) {
+        (void)existing, (void)link;
+        return Status::failure(Fault::Io, "hard links are not supported here");
+    }
 
     // ---- standard streams (bytes as they are)
     virtual Status writeStandardOutput(std::string_view bytes) = 0;
@@ -179,6 +192,16 @@ public:
 
     // ---- environment (read once, into Settings: settings.h)
     virtual std::optional<std::string> environmentVariable(const std::string& name) = 0;
+
+    // ---- requests to stop (SIGINT, SIGTERM, SIGHUP; on Windows Ctrl-C and
+    // Ctrl-Break)
+    // While on, such a request is noted instead of ending the program, so
+    // that it can finish what it writes and clean up; a second request ends
+    // it at once. Turning it on forgets an earlier request.
+    virtual void catchInterrupts(bool on) { (void)on; }
+    // The request noted while catching, as its signal number (1 SIGHUP, 2
+    // SIGINT, 15 SIGTERM; Windows's two keys are 2); 0 for none.
+    virtual int interruption() { return 0; }
 };
 
 // Every call forwarded to `target`; override what a test changes.
@@ -205,8 +228,14 @@ public:
     Status makeDirectory(const std::string& path) override { return target_.makeDirectory(path); }
     int processId() override { return target_.processId(); }
     int nextTemporarySerial() override { return target_.nextTemporarySerial(); }
-    int noteTemporary(const std::string& path) override { return target_.noteTemporary(path); }
+    int noteTemporary(const std::string& path, const std::string& standsFor) override {
+        return target_.noteTemporary(path, standsFor);
+    }
     void forgetTemporary(int id) override { target_.forgetTemporary(id); }
+    bool processRunning(int pid) override { return target_.processRunning(pid); }
+    Status hardLink(const std::string& existing, const std::string& link) override {
+        return target_.hardLink(existing, link);
+    }
     Status writeStandardOutput(std::string_view bytes) override { return target_.writeStandardOutput(bytes); }
     Status writeStandardError(std::string_view bytes) override { return target_.writeStandardError(bytes); }
     bool standardErrorIsTerminal() override { return target_.standardErrorIsTerminal(); }
@@ -224,6 +253,8 @@ public:
     std::optional<std::string> environmentVariable(const std::string& name) override {
         return target_.environmentVariable(name);
     }
+    void catchInterrupts(bool on) override { target_.catchInterrupts(on); }
+    int interruption() override { return target_.interruption(); }
 
 private:
     Os& target_;

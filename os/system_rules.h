@@ -25,6 +25,10 @@ const char* defaultPrinterFile();
 // the text beside the program on Windows (MAN\BEAMROLL-BATCH.TXT).
 std::string manualPage(std::string_view program);
 
+// A request to stop as the user knows it, by its number from
+// Os::interruption(): "SIGTERM"; on Windows "Ctrl-C or Ctrl-Break".
+std::string interruptName(int signal);
+
 // True when the system's print command (lp) is the default printer: the
 // print system has a default destination. Never on Windows (its spooler is).
 bool printCommandIsDefault(Os& os, const Settings& settings);

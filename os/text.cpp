@@ -30,6 +30,7 @@ std::optional<long> wholeNumber(const std::string& text, long largest, int base)
     if (!digitsOnly(text, base)) return std::nullopt;
     errno = 0;
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(text.c_str(), &end, base);
     if (errno == ERANGE || !end || *end != 0 || v < 0 || v > largest) return std::nullopt;
     return v;

@@ -52,6 +52,8 @@ TEST(WholeNumber, TakesOnlyANumberAloneInsideItsRange) {
         {"+2", 1024, 10, {}},      {"-0", 1024, 10, {}},        {" 0x80", 255, 0, {}},
         {"0x80 ", 255, 0, {}},     {"0x", 255, 0, {}},          {"0x-1", 255, 0, {}},
         {"08", 255, 0, {}},        {"0", 255, 0, 0},            {"0X1f", 255, 0, 0x1f},
+        {" 3", 4096, 10, {}},      {"3 ", 4096, 10, {}},        {"+3", 4096, 10, {}},
+        {"\t3", 4096, 10, {}},     {" 0x80", 255, 0, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(wholeNumber(c.text, c.largest, c.base), c.want) << c.text;
 }

@@ -155,6 +155,11 @@ void MemoryOs::injectShortWrite(const std::string& pathPart, size_t kept, int nt
     injections_.push_back({Op::Write, pathPart, Fault::NoSpace, std::max(1, nth), 1, kept});
 }
 
+void MemoryOs::interruptAt(Op op, const std::string& pathPart, int signal, int nth) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    injections_.push_back({op, pathPart, Fault::None, std::max(1, nth), 1, std::string_view::npos, signal});
+}
+
 void MemoryOs::clearFaults() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     injections_.clear();
@@ -163,11 +168,18 @@ void MemoryOs::clearFaults() {
 std::optional<Fault> MemoryOs::injected(Op op, const std::string& path, size_t* kept) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const std::string p = normalised(path);
+    const auto file = standsFor_.find(p);
     for (Injection& i : injections_) {
-        if (i.op != op || p.find(i.pathPart) == std::string::npos) continue;
+        const bool matches = p.find(i.pathPart) != std::string::npos ||
+                             (file != standsFor_.end() && file->second.find(i.pathPart) != std::string::npos);
+        if (i.op != op || !matches) continue;
         ++i.calls;
         if (i.calls < i.nth || (i.times > 0 && i.fired >= i.times)) continue;
         ++i.fired;
+        if (i.signal != 0) {
+            if (catching && interruptSignal == 0) interruptSignal = i.signal;
+            continue;
+        }
         if (kept) *kept = i.kept;
         return i.fault;
     }
@@ -335,15 +347,19 @@ int MemoryOs::nextTemporarySerial() {
     return nextTemporarySerial_++;
 }
 
-int MemoryOs::noteTemporary(const std::string& path) {
+int MemoryOs::noteTemporary(const std::string& path, const std::string& standsFor) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     liveTemporaries[nextTemporaryId_] = normalised(path);
+    standsFor_[normalised(path)] = normalised(standsFor);
     return nextTemporaryId_++;
 }
 
 void MemoryOs::forgetTemporary(int id) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    liveTemporaries.erase(id);
+    auto it = liveTemporaries.find(id);
+    if (it == liveTemporaries.end()) return;
+    standsFor_.erase(it->second);
+    liveTemporaries.erase(it);
 }
 
 bool MemoryOs::nameTooLong(const std::string& path) {
@@ -358,7 +374,8 @@ Status MemoryOs::rename(const std::string& from, const std::string& to) {
     const std::string f = normalised(from), t = normalised(to);
     if (auto fault = injected(Op::Rename, t)) return fail(*fault);
     auto it = nodes_.find(f);
-    if (it == nodes_.end()) return fail(Fault::NotFound);
+    auto link = links_.find(f);
+    if (it == nodes_.end() && link == links_.end()) return fail(Fault::NotFound);
     if (nameTooLong(t)) return Status::failure(Fault::Io, kNameTooLong);
     for (const std::string& folder : {parentOf(f), parentOf(t)}) {
         auto parent = nodes_.find(folder);
@@ -367,9 +384,18 @@ Status MemoryOs::rename(const std::string& from, const std::string& to) {
     }
     auto target = nodes_.find(t);
     if (target != nodes_.end() && target->second.kind == PathKind::Directory) return fail(Fault::IsDirectory);
+    if (f == t) return Status::success();
+    // A link renamed over is replaced, not its target; a link renamed moves itself.
+    if (link != links_.end()) {
+        const std::string to = link->second;
+        links_.erase(link);
+        nodes_.erase(t);
+        links_[t] = to;
+        return Status::success();
+    }
     Node moved = it->second;
     nodes_.erase(it);
-    links_.erase(t);  // a link renamed over is replaced, not its target
+    links_.erase(t);
     nodes_[t] = std::move(moved);
     return Status::success();
 }
@@ -380,6 +406,41 @@ Status MemoryOs::remove(const std::string& path) {
     if (auto f = injected(Op::Remove, p)) return fail(*f);
     if (nodes_.erase(p) == 0 && links_.erase(p) == 0) return fail(Fault::NotFound);
     return Status::success();
+}
+
+bool MemoryOs::processRunning(int pid) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return pid == processId() || runningProcesses.count(pid) != 0;
+}
+
+Status MemoryOs::hardLink(const std::string& existing, const std::string& link) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const std::string e = normalised(existing), l = normalised(link);
+    if (auto f = injected(Op::Link, l)) return fail(*f);
+    if (nodes_.count(l) || links_.count(l)) return Status::failure(Fault::Io, "File exists");
+    auto parent = nodes_.find(resolveLinks(parentOf(l)));
+    if (parent == nodes_.end() || parent->second.kind != PathKind::Directory) return fail(Fault::NotFound);
+    if (!parent->second.writable) return fail(Fault::PermissionDenied);
+    if (auto symbolic = links_.find(e); symbolic != links_.end()) {
+        links_[l] = symbolic->second;
+        return Status::success();
+    }
+    auto it = nodes_.find(e);
+    if (it == nodes_.end()) return fail(Fault::NotFound);
+    if (it->second.kind == PathKind::Directory) return fail(Fault::PermissionDenied);  // as Linux: EPERM
+    nodes_[l] = it->second;
+    return Status::success();
+}
+
+void MemoryOs::catchInterrupts(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    catching = on;
+    if (on) interruptSignal = 0;
+}
+
+int MemoryOs::interruption() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return interruptSignal;
 }
 
 Status MemoryOs::makeDirectory(const std::string& path) {

@@ -10,12 +10,16 @@
 // longer than 255 bytes, and letter case tells names apart (as on Linux).
 //
 // Faults: inject(op, pathPart, fault) makes the op fail on every path that
-// contains pathPart ("" is any path), from its nth call on (counted per
+// contains pathPart ("" is any path; a temporary counts as the file it
+// stands for too), from its nth call on (counted per
 // injection, 1 = the first call), once or for good. A short write keeps part
 // of the bytes and then fails with "No space left on device", as a full disk
 // does (Op::Truncate is the cutting back of a file being written). The
 // messages are the ones Linux gives for the same fault. The temporaries that
-// the program notes for a signal's handler are kept in liveTemporaries. The twin
+// the program notes for a signal's handler are kept in liveTemporaries. A
+// request to stop (a signal) can be made to come at a chosen call, as a
+// fault is. A hard link is a copy here (the programs never write into a
+// file in place once it has a second name). The twin
 // may be used from several threads at once; its public members (written,
 // commands, now ...) are the test's to set and read while nothing runs.
 #pragma once
@@ -33,7 +37,7 @@ namespace os {
 
 class MemoryOs : public Os {
 public:
-    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, MakeDirectory, Truncate };
+    enum class Op { List, Read, Open, Write, Flush, Close, Rename, Remove, MakeDirectory, Truncate, Link };
 
     struct Node {
         PathKind kind = PathKind::Regular;
@@ -73,6 +77,9 @@ public:
     void inject(Op op, const std::string& pathPart, Fault fault, int nth = 1, int times = 0);
     // The nth matching write keeps only `kept` bytes, then fails for want of space.
     void injectShortWrite(const std::string& pathPart, size_t kept, int nth = 1);
+    // At the nth matching call of op, the request to stop `signal` comes
+    // (the call itself goes on as usual).
+    void interruptAt(Op op, const std::string& pathPart, int signal, int nth = 1);
     void clearFaults();
 
     // ---- commands
@@ -90,6 +97,13 @@ public:
     std::optional<std::string> spoolPrinter;
     std::vector<SpoolJob> spooled;
     Status spoolFailure;  // what every job gives (success unless set)
+
+    // ---- other programs: the numbers of those that run (this one's is 4242)
+    std::set<int> runningProcesses;
+
+    // ---- requests to stop
+    bool catching = false;  // as catchInterrupts left it
+    int interruptSignal = 0;  // the request noted (a test may set it too)
 
     // ---- clock, environment, streams
     LocalTime now;
@@ -112,8 +126,11 @@ public:
     Status makeDirectory(const std::string& path) override;
     int processId() override { return 4242; }
     int nextTemporarySerial() override;  // 0, 1, 2 ... for each twin
-    int noteTemporary(const std::string& path) override;
+    // A fault injected for a file also hits the temporary that stands for it.
+    int noteTemporary(const std::string& path, const std::string& standsFor) override;
     void forgetTemporary(int id) override;
+    bool processRunning(int pid) override;
+    Status hardLink(const std::string& existing, const std::string& link) override;
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;
     bool standardErrorIsTerminal() override { return errorIsTerminal; }
@@ -125,6 +142,8 @@ public:
     double monotonicSeconds() override { return monotonic; }
     void sleepMilliseconds(int milliseconds) override;
     std::optional<std::string> environmentVariable(const std::string& name) override;
+    void catchInterrupts(bool on) override;
+    int interruption() override;
 
     // The message Linux gives for a fault.
     static std::string messageOf(Fault fault);
@@ -139,6 +158,7 @@ private:
         int nth;
         int times;
         size_t kept;  // short write: bytes kept; npos otherwise
+        int signal = 0;  // a request to stop instead of a fault
         int calls = 0;
         int fired = 0;
     };
@@ -157,6 +177,7 @@ private:
     std::map<std::string, Node> nodes_;
     std::map<std::string, std::string> links_;
     std::vector<Injection> injections_;
+    std::map<std::string, std::string> standsFor_;  // a live temporary's file
     std::vector<std::pair<std::string, CommandResult>> answers_;
     int nextTemporaryId_ = 0;
     int nextTemporarySerial_ = 0;

@@ -9,12 +9,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "os/exit_cleanup.h"
@@ -230,6 +232,24 @@ bool waitUntil(pid_t pid, int& status, SteadyClock::time_point deadline) {
     }
 }
 
+// The request to stop noted while catching (a signal number, 0 for none);
+// written by the handler, read by every worker.
+std::atomic<int> noted{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+// The first request is noted; a second ends the program as the signal does.
+extern "C" void noteStop(int signal) {
+    int none = 0;
+    if (noted.compare_exchange_strong(none, signal)) return;
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signal, &plain, nullptr);
+    raise(signal);
+}
+
 class PosixOs : public Os {
 public:
     Status listDirectory(const std::string& dir, std::vector<DirectoryEntry>& entries) override {
@@ -351,8 +371,41 @@ public:
     }
 
     int processId() override { return int(getpid()); }
-    int noteTemporary(const std::string& path) override { return recordTemporaryFile(path); }
+    int noteTemporary(const std::string& path, const std::string&) override { return recordTemporaryFile(path); }
     void forgetTemporary(int id) override { forgetTemporaryFile(id); }
+
+    bool processRunning(int pid) override {
+        if (pid <= 0) return true;
+        return kill(pid_t(pid), 0) == 0 || errno != ESRCH;  // EPERM: it runs, as another user
+    }
+
+    Status hardLink(const std::string& existing, const std::string& link) override {
+        // Flags 0: a symbolic link is linked itself.
+        return linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, link.c_str(), 0) == 0 ? Status::success()
+                                                                                     : failure(errno);
+    }
+
+    void catchInterrupts(bool on) override {
+        if (on) noted.store(0);
+        if (on == catching_) return;
+        catching_ = on;
+        for (size_t k = 0; k < std::size(kStopSignals); ++k) {
+            if (!on) {
+                sigaction(kStopSignals[k], &saved_[k], nullptr);
+                continue;
+            }
+            // A signal that is ignored (nohup's SIGHUP, a background job's
+            // SIGINT) stays ignored.
+            sigaction(kStopSignals[k], nullptr, &saved_[k]);
+            if (saved_[k].sa_handler == SIG_IGN) continue;
+            struct sigaction act {};
+            act.sa_handler = noteStop;
+            sigemptyset(&act.sa_mask);
+            sigaction(kStopSignals[k], &act, nullptr);
+        }
+    }
+
+    int interruption() override { return noted.load(); }
 
     Status writeStandardOutput(std::string_view bytes) override {
         return writeAll(STDOUT_FILENO, bytes) ? Status::success() : failure(errno);
@@ -458,6 +511,10 @@ public:
         if (!v) return std::nullopt;
         return std::string(v);
     }
+
+private:
+    bool catching_ = false;
+    struct sigaction saved_[std::size(kStopSignals)] {};
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "os/system_rules.h"
 
+#include <csignal>
+
 namespace os {
 
 std::string_view pathSeparators() { return "/"; }
@@ -9,6 +11,15 @@ std::string fileNameKey(std::string name) { return name; }
 const char* defaultPrinterFile() { return "LPT1.PRN"; }
 
 std::string manualPage(std::string_view program) { return std::string(program) + "(1)"; }
+
+std::string interruptName(int signal) {
+    switch (signal) {
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal " + std::to_string(signal);
+    }
+}
 
 // lp and lpstat are CUPS's, asked through a POSIX shell.
 bool printCommandIsDefault(Os& os, const Settings& settings) {

@@ -428,9 +428,50 @@ Status Win32Os::makeDirectory(const std::string& path) {
 
 int Win32Os::processId() { return int(GetCurrentProcessId()); }
 
-int Win32Os::noteTemporary(const std::string& path) { return recordTemporaryFile(path); }
+int Win32Os::noteTemporary(const std::string& path, const std::string&) { return recordTemporaryFile(path); }
 
 void Win32Os::forgetTemporary(int id) { forgetTemporaryFile(id); }
+
+bool Win32Os::processRunning(int pid) {
+    if (pid <= 0) return true;
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;  // it runs, as another user
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+}
+
+Status Win32Os::hardLink(const std::string& existing, const std::string& link) {
+    return CreateHardLinkW(win32::systemPath(link).c_str(), win32::systemPath(existing).c_str(), nullptr)
+               ? Status::success()
+               : lastFailure();
+}
+
+namespace {
+
+// Ctrl-C or Ctrl-Break noted while catching (as SIGINT, 2), 0 for none.
+volatile LONG notedStop = 0;
+
+// The first Ctrl-C or Ctrl-Break is noted; a second goes on to the system's
+// handler, which ends the program.
+BOOL WINAPI noteStop(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    return InterlockedCompareExchange(&notedStop, 2, 0) == 0 ? TRUE : FALSE;
+}
+
+bool catchingStops = false;
+
+}  // namespace
+
+void Win32Os::catchInterrupts(bool on) {
+    if (on) InterlockedExchange(&notedStop, 0);
+    if (on == catchingStops) return;
+    catchingStops = on;
+    SetConsoleCtrlHandler(noteStop, on ? TRUE : FALSE);
+}
+
+int Win32Os::interruption() { return int(InterlockedCompareExchange(&notedStop, 0, 0)); }
 
 Status Win32Os::writeStandardOutput(std::string_view bytes) {
     return writeAllTo(GetStdHandle(STD_OUTPUT_HANDLE), bytes) ? Status::success() : lastFailure();

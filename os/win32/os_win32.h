@@ -17,7 +17,8 @@
 // so that its time limit ends the whole tree it started. Standard output is
 // written with WriteFile, bytes as given; standard error (the messages) so
 // too, but on a console as characters (console_text.h), and it is a terminal
-// when it is a console.
+// when it is a console. Ctrl-C and Ctrl-Break are caught with a console
+// control handler while interrupts are caught.
 #pragma once
 
 #include <string>
@@ -42,8 +43,10 @@ public:
     Status remove(const std::string& path) override;
     Status makeDirectory(const std::string& path) override;
     int processId() override;
-    int noteTemporary(const std::string& path) override;
+    int noteTemporary(const std::string& path, const std::string& standsFor) override;
     void forgetTemporary(int id) override;
+    bool processRunning(int pid) override;
+    Status hardLink(const std::string& existing, const std::string& link) override;
 
     Status writeStandardOutput(std::string_view bytes) override;
     Status writeStandardError(std::string_view bytes) override;
@@ -59,6 +62,9 @@ public:
     void sleepMilliseconds(int milliseconds) override;
 
     std::optional<std::string> environmentVariable(const std::string& name) override;
+
+    void catchInterrupts(bool on) override;
+    int interruption() override;
 };
 
 namespace win32 {

@@ -407,6 +407,24 @@ TEST_F(Win32OsTest, ATemporaryStillBeingWrittenIsRemovedOnTheWayOut) {
     EXPECT_EQ(read(at("OUT.RPT")), "old");
 }
 
+// Ctrl-C and Ctrl-Break while interrupts are caught are noted (as SIGINT)
+// instead of ending the program. The events need a console; a process
+// without one gets one of its own.
+TEST_F(Win32OsTest, CtrlCAndCtrlBreakAreNotedWhileCaught) {
+    if (GetConsoleWindow() == nullptr && !AllocConsole()) GTEST_SKIP() << "no console for control events";
+    for (DWORD event : {DWORD(CTRL_C_EVENT), DWORD(CTRL_BREAK_EVENT)}) {
+        SCOPED_TRACE(event);
+        SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl-C reaches the handlers
+        os.catchInterrupts(true);
+        EXPECT_EQ(os.interruption(), 0);
+        if (!GenerateConsoleCtrlEvent(event, 0)) GTEST_SKIP() << "control events cannot be sent here";
+        // The handler runs on a thread of its own.
+        for (int k = 0; k < 200 && os.interruption() == 0; ++k) Sleep(10);
+        EXPECT_EQ(os.interruption(), 2);
+        os.catchInterrupts(false);
+    }
+}
+
 TEST(HostOs, IsTheWin32One) { EXPECT_NE(dynamic_cast<Win32Os*>(&hostOs()), nullptr); }
 
 }  // namespace

@@ -15,6 +15,11 @@ const char* defaultPrinterFile() { return "BEAMROLL.PRN"; }
 
 std::string manualPage(std::string_view program) { return "MAN\\" + fileNameKey(std::string(program)) + ".TXT"; }
 
+// Both keys come as SIGINT's number.
+std::string interruptName(int signal) {
+    return signal == 2 ? "Ctrl-C or Ctrl-Break" : "signal " + std::to_string(signal);
+}
+
 bool printCommandIsDefault(Os&, const Settings&) { return false; }
 
 }  // namespace os

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vehicle menu and input checks in the real program: a loads HS 20-44 into the
 # form's axle rows; Esc on the untouched form is refused on row 25; a vehicle
-# file from the working directory loads; a missing one ends the program.
+# file from the working directory loads; a report name that is that vehicle
+# file or Factor.Imp is refused on row 25; a missing one ends the program.
 . "$(dirname "$0")/lib.sh"
 SOURCE_DIR=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 
@@ -56,6 +57,30 @@ expect_cols 7 63 "0   "; expect_cols 7 71 "18    "
 expect_cols 8 63 "99  "; expect_cols 8 71 "0.64  "
 keys F10
 wait_for "is done"
+
+# A report name that is a file the case reads is refused on row 25, and the
+# file stays as it was: the vehicle file the axles came from, or Factor.Imp.
+printf '50,125,1.3\r\n' >"$E2E_DIR/FACTOR.IMP"
+for name in 4.VEH FACTOR.IMP; do
+    restart
+    keys 4
+    wait_for "[F10] - ExitDOS"
+    sleep 0.5
+    keys 4; sleep 0.15; keys 0; sleep 0.15
+    for _ in $(seq 1 30); do keys Tab; sleep 0.1; done
+    for ((i = 0; i < ${#name}; i++)); do keys -l "${name:$i:1}"; sleep 0.1; done
+    keys C-End; sleep 0.15
+    keys Escape
+    if [ "$name" = 4.VEH ]; then message=" Report name is the vehicle file 4.VEH "; else message=" Report name is FACTOR.IMP "; fi
+    shown=${message# }
+    wait_for "${shown% }"
+    expect_cols 25 1 "$message"
+    cmp -s "$SOURCE_DIR/examples/vehicles/hs20_lane_moment.veh" "$E2E_DIR/4.VEH" || fail "4.VEH was changed"
+    [ "$(cat "$E2E_DIR/FACTOR.IMP")" = $'50,125,1.3\r' ] || fail "FACTOR.IMP was changed"
+    keys F10
+    wait_for "is done"
+done
+rm "$E2E_DIR/FACTOR.IMP"
 
 # A missing vehicle file: the notice, any key, the end screen.
 restart

@@ -62,6 +62,8 @@ run_many() {  # run_many SIDE PROGRAM...
     mv out err.txt "many-$side/"
     mv guide-run/out "many-$side/guide-out"
     mv guide-run/err.txt "many-$side/guide-err.txt"
+    # The time a run took is no output: wine's is not the Linux build's.
+    sed -i 's/, in [0-9.]* s$/, in T s/' "many-$side/err.txt" "many-$side/guide-err.txt"
 }
 run_many linux "$LINUX_BATCH"
 run_many windows "$WINE_RUN" "$BATCH_EXE"

@@ -1,0 +1,38 @@
+// beamroll-batch and the runs that stop before their end: a request to stop
+// (SIGINT, SIGTERM, SIGHUP; Ctrl-C or Ctrl-Break on Windows) is noted while
+// a run goes on, so that the run finishes or abandons what it writes,
+// removes its temporaries and ends with 128 + the signal; and what a run
+// that was killed outright left beside its outputs is cleared by the next
+// run into the same folder (os/leftovers.h).
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "os/os.h"
+
+namespace batch {
+
+// Requests to stop are noted while it lives.
+class CatchingInterrupts {
+public:
+    explicit CatchingInterrupts(os::Os& os) : os_(os) { os_.catchInterrupts(true); }
+    ~CatchingInterrupts() { os_.catchInterrupts(false); }
+    CatchingInterrupts(const CatchingInterrupts&) = delete;
+    CatchingInterrupts& operator=(const CatchingInterrupts&) = delete;
+
+private:
+    os::Os& os_;
+};
+
+// "interrupted by SIGTERM".
+std::string interruptedMessage(int signal);
+
+// 128 + the signal: 129 SIGHUP, 130 SIGINT, 143 SIGTERM.
+int interruptedExitCode(int signal);
+
+// Clears the leftovers of killed runs from each folder; an old file put back
+// from a backup is named on standard error.
+void clearLeftoversIn(os::Os& os, const std::set<std::string>& folders);
+
+}  // namespace batch
