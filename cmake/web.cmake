@@ -47,11 +47,12 @@ link_libraries(beamroll_web_system_calls)
 # browser has not got, and node under emscripten cannot give them either.
 # Programs started by a test (beamroll-batch's own command-line tests, the
 # print commands), FIFOs on the host (emscripten's mkfifo makes none there),
-# gzip-compressed fonts (no zlib), more than one thread, and the floating-
-# point exception flags of the hardware (WebAssembly has none). What those
+# gzip-compressed fonts (no zlib), hard links, more than one thread, and the
+# floating-point exception flags of the hardware (WebAssembly has none). What those
 # cover in the browser build is tested by tests/web (beamroll-batch.js and
 # the page against the Linux build).
 set(BEAMROLL_WEB_LEFT_OUT_os_tests
+    Leftovers.ProgramsAndSecondNamesOnTheHost  # no hard links in emscripten's file system
     DosFiles.DirectoriesAndSpecialFilesAreNotFoundNorRead DosFiles.ManyWritersInOneFolderAtOnce PrinterCommand.*
     PrinterFile.FifoWithoutReaderFailsAtOnce PrinterSetting.TheDefaultAsksThePrintSystem Sides/OsContract.*Host_AFifo*)
 set(BEAMROLL_WEB_LEFT_OUT_pc_tests ConsoleFont.ReadsGzipCompressedFile)
@@ -60,7 +61,7 @@ set(BEAMROLL_WEB_LEFT_OUT_batch_tests
     BatchCommandLine.AnOptionsValueIsNotTakenForHelp BatchCommandLine.HelpAndVersionAnswerOnStandardOutputWhereverTheyStand
     BatchCommandLine.VersionIsTheReportsVersion BatchCommandLine.HelpNamesTheManualPageWhereThisSystemHasIt
     BatchInputsOnTheHost.AFifoCaseFileIsRefusedAtOnce BatchRun.*
-    PlotsAndTables.AgreeWithTheJsonAndTheReportOverTheCaseSet)
+    PlotsAndTables.AgreeWithTheJsonAndTheReportOverTheCaseSet RealRuns.*)
 set(BEAMROLL_WEB_LEFT_OUT_analysis_tests
     FastEngine.ThreadsThatEndAfterTheirAnalysesLeaveEveryResultWhole
     ThreadPool.WorkersTakeTheCallersRoundingAndStartWithoutFlags

@@ -83,8 +83,9 @@ TEST(ReplacingSet, AnyFailureLeavesEveryOldFile) {
                         aside.push_back(p.backup);
                     }
                     for (const auto& [path, text] : kOld) {
+                        const auto& name = path;  // clang 14 (the browser build's) captures no binding
                         const bool isAside = std::any_of(r.failure.putBack.begin(), r.failure.putBack.end(),
-                                                         [&](const auto& p) { return p.path == path && !p.status.ok(); });
+                                                         [&](const auto& p) { return p.path == name && !p.status.ok(); });
                         if (!isAside) EXPECT_EQ(os.contents(path), text) << path;
                     }
                     EXPECT_EQ(os.paths(), expectedPaths(aside));

@@ -27,6 +27,18 @@ EM_JS(int, nodeStandardErrorIsTerminal, (), {
     return typeof process !== "undefined" && process.stderr && process.stderr.isTTY ? 1 : 0;
 });
 
+// Under node: whether a process of this number runs (-1 when that cannot
+// be told); a page has no other processes.
+EM_JS(int, nodeProcessRunning, (int pid), {
+    if (typeof process === "undefined" || typeof process.kill !== "function") return 0;
+    try {
+        process.kill(pid, 0);
+        return 1;
+    } catch (e) {
+        return e.code === "ESRCH" ? 0 : -1;
+    }
+});
+
 EM_JS(void, tellFilesChanged, (), {
     if (typeof Module.beamrollFilesChanged === "function") Module.beamrollFilesChanged();
 });
@@ -79,6 +91,12 @@ CommandResult WebOs::runCommand(const std::string&, std::string_view, int) {
 bool WebOs::programOnPath(const std::string&) { return false; }
 
 bool WebOs::standardErrorIsTerminal() { return nodeStandardErrorIsTerminal() != 0; }
+
+bool WebOs::processRunning(int pid) {
+    if (pid <= 0) return true;
+    if (pid == processId()) return true;
+    return nodeProcessRunning(pid) != 0;
+}
 
 std::optional<std::string> WebOs::defaultSpoolPrinter() {
     char name[256];

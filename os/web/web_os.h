@@ -3,7 +3,8 @@
 // kept per origin; under node, the host's files), with what a browser has
 // instead of commands and a print system:
 //   - no command runs (runCommand never starts one, no program is on a path);
-//   - standard error is a terminal only under node, when node says so;
+//   - standard error is a terminal only under node, when node says so, and
+//     other processes are node's to tell (a page has none);
 //   - the print spooler is the page, when the page offers one
 //     (Module.beamrollPrint): a printout goes to it as one job of exactly its
 //     bytes, and the page opens the print dialog or saves it as a file;
@@ -31,6 +32,8 @@ public:
     bool programOnPath(const std::string& program) override;
     // emscripten takes every standard stream for a terminal; node knows.
     bool standardErrorIsTerminal() override;
+    // Under node, node's answer; in a page no program but this one runs.
+    bool processRunning(int pid) override;
 
     std::optional<std::string> defaultSpoolPrinter() override;
     Status spoolRawJob(const std::string& printer, std::string_view bytes) override;

@@ -304,6 +304,20 @@ test("a setting that cannot be used is named", async () => {
   await s.page.close();
 });
 
+// A second page of the same folder does not start BEAMROLL while the first
+// runs (it would save its own copy of the folder over the first one's).
+test("one page at a time runs on the folder", async () => {
+  const first = await Screen.open(browser);
+  const second = await browser.newPage();
+  await second.goto(require("./page_lib.js").fileUrl());
+  await second.waitForFunction(() => document.body.dataset.state === "elsewhere");
+  assert.match(await second.$eval("#status", (e) => e.textContent), /open in another tab/);
+  await first.page.close();
+  await second.reload();
+  await second.waitForFunction(() => document.body.dataset.state === "running");
+  await second.close();
+});
+
 test("from a static server the page asks for its own files only", async () => {
   const server = await serve();
   const origin = "http://127.0.0.1:" + server.address().port;

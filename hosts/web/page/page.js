@@ -291,5 +291,20 @@
   window.beamrollBatch = runBatch;
 
   showSettings();
-  start();
+  // One page at a time runs BEAMROLL on the folder: each keeps its own copy
+  // of the folder while it runs and saves it whole, so a second one would
+  // undo the first one's files. The lock is held while the page is open.
+  if (navigator.locks) {
+    navigator.locks.request("beamroll-work-folder", { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        document.body.dataset.state = "elsewhere";
+        status("BEAMROLL is open in another tab or window of this browser: close it, then reload this page.");
+        return undefined;
+      }
+      start();
+      return new Promise(() => {});
+    });
+  } else {
+    start();
+  }
 })();
