@@ -55,8 +55,14 @@ struct RealRuns : ::testing::Test {
             const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
             setenv("SOURCE_DATE_EPOCH", "1710408360", 1);
+#ifdef BEAMROLL_TEST_EMULATOR
+            // A cross build's program runs under the emulator, which passes signals on to it.
+            execlp(BEAMROLL_TEST_EMULATOR, BEAMROLL_TEST_EMULATOR, BEAMROLL_BATCH_BINARY, "cases.jsonl", "--out-dir",
+                   "out", "--with", "json,png", "--summary", "s.jsonl", "--jobs", "2", static_cast<char*>(nullptr));
+#else
             execl(BEAMROLL_BATCH_BINARY, BEAMROLL_BATCH_BINARY, "cases.jsonl", "--out-dir", "out", "--with", "json,png",
                   "--summary", "s.jsonl", "--jobs", "2", static_cast<char*>(nullptr));
+#endif
             _exit(127);
         }
         return pid;
